@@ -44,6 +44,7 @@ ComponentRef CreateObject(const QString& progId);
 ComponentRef TryCreateObject(const QString& progId) noexcept;
 
 using ComponentFactory = std::function<QObject*()>;
+// A null factory removes the registration.
 void RegisterBuiltinComponent(const QString& progId, ComponentFactory factory);
 
 // Calls a member by name with up to ten arguments; raises error 438 ("Object
