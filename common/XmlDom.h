@@ -40,6 +40,9 @@ public:
     // The attribute's value, or nothing when the node has no such attribute
     // (or is not an element). An attribute present with an empty value gives "".
     std::optional<QString> Attribute(const QString& name) const;
+    // The number of attributes of an element (namespace declarations not
+    // counted); 0 for other nodes.
+    int AttributeCount() const;
 
     // XPath 1.0 relative to this node. An invalid expression raises error 5
     // with a description naming the expression.

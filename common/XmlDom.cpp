@@ -1,0 +1,570 @@
+#include "common/XmlDom.h"
+
+#include "common/ErrorInfo.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <libxml/entities.h>
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iconv.h>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace nv {
+
+namespace {
+
+#if LIBXML_VERSION >= 21200
+using XmlErrorArg = const xmlError*;
+#else
+using XmlErrorArg = xmlError*;
+#endif
+
+// Parser options: no network, no DTD loading, entities left as references
+// (no XML_PARSE_NOENT), libxml2's default limits on depth, text and entity
+// amplification (no XML_PARSE_HUGE).
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                              XML_PARSE_COMPACT | XML_PARSE_BIG_LINES;
+
+constexpr qint64 kReadChunk = 64 * 1024;
+
+// The program never resolves an external resource through libxml2: every
+// external entity, external DTD subset or parameter entity is refused.
+xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
+    return nullptr;
+}
+
+void InitLibxmlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(RefuseExternalEntity);
+    });
+}
+
+QString MessageText(const char* message) {
+    QString text = QString::fromUtf8(message ? message : "");
+    while (!text.isEmpty() && (text.back() == QLatin1Char('\n') || text.back() == QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
+// The first error of one parse or one XPath evaluation.
+struct ErrorCollector {
+    bool HasError = false;
+    int Code = 0;
+    int Line = 0;
+    int Column = 0;
+    QString Message;
+
+    void Take(XmlErrorArg error) {
+        if (HasError || error == nullptr || error->level < XML_ERR_ERROR)
+            return;
+        HasError = true;
+        Code = error->code;
+        Line = error->line;
+        Column = error->int2;
+        Message = MessageText(error->message);
+    }
+};
+
+// Errors libxml2 raises without a parser context (encoding conversion,
+// memory) go to the thread's handlers; during one operation they are routed
+// to that operation's collector instead of stderr. libxml2 keeps these
+// handlers per thread, so other threads are not affected.
+class ThreadErrorRedirect {
+public:
+    explicit ThreadErrorRedirect(ErrorCollector* collector)
+        : previousStructured_(xmlStructuredError), previousStructuredData_(xmlStructuredErrorContext),
+          previousGeneric_(xmlGenericError), previousGenericData_(xmlGenericErrorContext) {
+        xmlSetStructuredErrorFunc(collector, &ThreadErrorRedirect::OnError);
+        xmlSetGenericErrorFunc(nullptr, &ThreadErrorRedirect::Ignore);
+    }
+    ~ThreadErrorRedirect() {
+        xmlSetStructuredErrorFunc(previousStructuredData_, previousStructured_);
+        xmlSetGenericErrorFunc(previousGenericData_, previousGeneric_);
+    }
+    ThreadErrorRedirect(const ThreadErrorRedirect&) = delete;
+    ThreadErrorRedirect& operator=(const ThreadErrorRedirect&) = delete;
+
+private:
+    static void OnError(void* data, XmlErrorArg error) { static_cast<ErrorCollector*>(data)->Take(error); }
+    static void Ignore(void*, const char*, ...) {}
+
+    xmlStructuredErrorFunc previousStructured_;
+    void* previousStructuredData_;
+    xmlGenericErrorFunc previousGeneric_;
+    void* previousGenericData_;
+};
+
+// State of one parse, reachable from the parser context's _private.
+struct ParseState {
+    ErrorCollector ContextErrors;   // raised with the parser context: carry line and column
+    ErrorCollector ThreadErrors;    // raised without it
+};
+
+void OnParserError(void* userData, XmlErrorArg error) {
+    // The SAX user data of a parser context is the context itself.
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
+    if (ctxt != nullptr && ctxt->_private != nullptr)
+        static_cast<ParseState*>(ctxt->_private)->ContextErrors.Take(error);
+}
+
+xmlParserInputPtr RefuseEntity(void*, const xmlChar*, const xmlChar*) {
+    return nullptr;
+}
+
+void SkipExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+
+// Reads the source of a parse chunk by chunk, so that a large file is never
+// held in memory whole.
+using ChunkReader = std::function<qint64(char* buffer, qint64 size)>;
+
+// Decodes the source in the given encoding and finds the error's place:
+// the absolute character position (1-based) and the text of the line.
+// Lines end at LF, as the parser counts them; a byte order mark is not counted.
+void LocateError(const ChunkReader& read, const char* encoding, int line, int column,
+                 int64_t& filePos, QString& lineText) {
+    filePos = 0;
+    lineText.clear();
+    if (line <= 0)
+        return;
+    iconv_t cd = iconv_open("UTF-32LE", encoding);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        cd = iconv_open("UTF-32LE", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return;
+
+    int currentLine = 1;
+    int64_t charsBefore = 0;   // characters before the current line
+    int64_t charsInLine = 0;
+    bool first = true;
+    bool done = false;
+    QByteArray pending;
+    std::u32string lineChars;
+    std::vector<char> inBuffer(kReadChunk);
+    std::vector<char> outBuffer(4 * kReadChunk + 16);
+    char* in = inBuffer.data();
+    char* out = outBuffer.data();
+
+    auto take = [&](char32_t c) {
+        if (first) {
+            first = false;
+            if (c == 0xFEFF)
+                return;
+        }
+        if (c == U'\n') {
+            if (currentLine == line) {
+                done = true;
+                return;
+            }
+            ++currentLine;
+            charsBefore += charsInLine + 1;
+            charsInLine = 0;
+            return;
+        }
+        ++charsInLine;
+        if (currentLine == line && c != U'\r')
+            lineChars.push_back(c);
+    };
+    auto emitOutput = [&](const char* begin, const char* end) {
+        for (const char* p = begin; p + 4 <= end && !done; p += 4) {
+            const auto* u = reinterpret_cast<const unsigned char*>(p);
+            take(char32_t(u[0]) | char32_t(u[1]) << 8 | char32_t(u[2]) << 16 | char32_t(u[3]) << 24);
+        }
+    };
+
+    while (!done) {
+        qint64 got = read(in, kReadChunk);
+        if (got <= 0)
+            break;
+        pending.append(in, got);
+        char* inPtr = pending.data();
+        size_t inLeft = static_cast<size_t>(pending.size());
+        while (inLeft > 0 && !done) {
+            char* outPtr = out;
+            size_t outLeft = outBuffer.size();
+            size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+            emitOutput(out, outPtr);
+            if (rc != static_cast<size_t>(-1) || errno == E2BIG)
+                continue;
+            if (errno == EINVAL)   // incomplete sequence: wait for the next chunk
+                break;
+            take(U'\uFFFD');        // invalid byte: one replacement character
+            ++inPtr;
+            --inLeft;
+        }
+        pending = QByteArray(inPtr, static_cast<qsizetype>(inLeft));
+    }
+    iconv_close(cd);
+
+    if (currentLine == line) {
+        filePos = charsBefore + column;
+        lineText = QString::fromUcs4(lineChars.data(), static_cast<qsizetype>(lineChars.size()));
+    }
+}
+
+QString EncodingOf(xmlParserCtxtPtr ctxt) {
+    if (ctxt->input != nullptr && ctxt->input->encoding != nullptr)
+        return QString::fromUtf8(reinterpret_cast<const char*>(ctxt->input->encoding));
+    if (ctxt->encoding != nullptr)
+        return QString::fromUtf8(reinterpret_cast<const char*>(ctxt->encoding));
+    if (ctxt->input != nullptr && ctxt->input->buf != nullptr && ctxt->input->buf->encoder != nullptr &&
+        ctxt->input->buf->encoder->name != nullptr)
+        return QString::fromLatin1(ctxt->input->buf->encoder->name);
+    return QStringLiteral("UTF-8");
+}
+
+// Parses the source with the push parser. On failure fills error; the
+// source is read a second time to place the error.
+xmlDocPtr Parse(const std::function<ChunkReader()>& open, const QByteArray& name, XmlParseError* error) {
+    InitLibxmlOnce();
+    ParseState state;
+    ThreadErrorRedirect redirect(&state.ThreadErrors);
+
+    ChunkReader read = open();
+    std::vector<char> buffer(kReadChunk);
+    char* chunk = buffer.data();
+    qint64 got = read(chunk, 4);   // the first bytes let the parser guess the encoding
+    xmlParserCtxtPtr ctxt =
+        xmlCreatePushParserCtxt(nullptr, nullptr, chunk, static_cast<int>(qMax<qint64>(got, 0)), name.constData());
+    if (ctxt == nullptr) {
+        if (error) {
+            *error = XmlParseError{};
+            error->ErrorCode = -XML_ERR_NO_MEMORY;
+            error->Reason = QStringLiteral("Cannot create the XML parser");
+        }
+        return nullptr;
+    }
+    ctxt->_private = &state;
+    xmlCtxtUseOptions(ctxt, kParseOptions);
+    ctxt->sax->serror = OnParserError;
+    ctxt->sax->resolveEntity = RefuseEntity;
+    ctxt->sax->externalSubset = SkipExternalSubset;
+
+    if (got >= 0) {
+        while ((got = read(chunk, kReadChunk)) > 0) {
+            if (xmlParseChunk(ctxt, chunk, static_cast<int>(got), 0) != 0 && ctxt->disableSAX)
+                break;
+        }
+        xmlParseChunk(ctxt, nullptr, 0, 1);
+    }
+
+    xmlDocPtr doc = ctxt->myDoc;
+    const bool ok = doc != nullptr && ctxt->wellFormed && got >= 0;
+    const QByteArray encoding = EncodingOf(ctxt).toLatin1();
+    ctxt->myDoc = nullptr;
+    ctxt->_private = nullptr;
+    xmlFreeParserCtxt(ctxt);
+    if (ok)
+        return doc;
+    if (doc != nullptr)
+        xmlFreeDoc(doc);
+
+    if (error) {
+        *error = XmlParseError{};
+        const ErrorCollector& found = state.ContextErrors.HasError ? state.ContextErrors : state.ThreadErrors;
+        if (found.HasError) {
+            error->ErrorCode = -found.Code;
+            error->Line = found.Line;
+            error->LinePos = found.Column;
+            error->Reason = found.Message;
+        } else {
+            error->ErrorCode = -XML_ERR_INTERNAL_ERROR;
+            error->Reason = got < 0 ? QStringLiteral("Read error") : QStringLiteral("The document is not well-formed");
+        }
+        if (error->Line > 0)
+            LocateError(open(), encoding.constData(), error->Line, error->LinePos, error->FilePos, error->SrcText);
+    }
+    return nullptr;
+}
+
+int IoErrorCode(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT: return XML_IO_ENOENT;
+    case EACCES: return XML_IO_EACCES;
+    case EISDIR: return XML_IO_EISDIR;
+    case ENOTDIR: return XML_IO_ENOTDIR;
+    default: return XML_IO_LOAD_ERROR;
+    }
+}
+
+QString Utf8(const xmlChar* text) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(text ? text : BAD_CAST ""));
+}
+
+QString QualifiedName(const QString& prefix, const xmlChar* name) {
+    return prefix.isEmpty() ? Utf8(name) : prefix + QLatin1Char(':') + Utf8(name);
+}
+
+void AppendText(const xmlNode* node, QByteArray& out);
+
+void AppendChildrenText(const xmlNode* first, QByteArray& out) {
+    for (const xmlNode* child = first; child != nullptr; child = child->next)
+        AppendText(child, out);
+}
+
+void AppendText(const xmlNode* node, QByteArray& out) {
+    switch (node->type) {
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+        if (node->content)
+            out.append(reinterpret_cast<const char*>(node->content));
+        break;
+    case XML_ELEMENT_NODE:
+    case XML_DOCUMENT_NODE:
+    case XML_DOCUMENT_FRAG_NODE:
+    case XML_ATTRIBUTE_NODE:
+        AppendChildrenText(node->children, out);
+        break;
+    case XML_ENTITY_REF_NODE: {
+        // An entity left as a reference: its parsed replacement text, if the
+        // parser built one (never for refused external entities).
+        const auto* entity = reinterpret_cast<const xmlEntity*>(node->children);
+        if (entity != nullptr && entity->type == XML_ENTITY_DECL)
+            AppendChildrenText(entity->children, out);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- XmlDocument
+
+struct XmlDocument::Private {
+    xmlDocPtr Doc = nullptr;
+};
+
+XmlDocument::XmlDocument(std::unique_ptr<Private> d) : d_(std::move(d)) {}
+
+XmlDocument::~XmlDocument() {
+    if (d_ && d_->Doc)
+        xmlFreeDoc(d_->Doc);
+}
+
+XmlDocumentRef XmlDocument::LoadFile(const QString& path, XmlParseError* error) {
+    QString localPath = path;
+    if (!QFileInfo::exists(localPath) && localPath.contains(QLatin1Char('\\')))
+        localPath.replace(QLatin1Char('\\'), QLatin1Char('/'));   // a path written on Windows
+
+    const QFileInfo info(localPath);
+    if (info.isDir()) {
+        if (error) {
+            *error = XmlParseError{};
+            error->ErrorCode = -XML_IO_EISDIR;
+            error->Reason = QString::fromStdString(std::generic_category().message(EISDIR));
+        }
+        return nullptr;
+    }
+    auto file = std::make_shared<QFile>(localPath);
+    if (!file->open(QIODevice::ReadOnly)) {
+        const int code = errno != 0 ? errno : ENOENT;
+        if (error) {
+            *error = XmlParseError{};
+            error->ErrorCode = -IoErrorCode(code);
+            error->Reason = QString::fromStdString(std::generic_category().message(code));
+        }
+        return nullptr;
+    }
+    auto open = [file]() -> ChunkReader {
+        file->seek(0);
+        return [file](char* buffer, qint64 size) { return file->read(buffer, size); };
+    };
+    xmlDocPtr doc = Parse(open, QFile::encodeName(localPath), error);
+    if (doc == nullptr)
+        return nullptr;
+    auto d = std::make_unique<Private>();
+    d->Doc = doc;
+    return XmlDocumentRef(new XmlDocument(std::move(d)));
+}
+
+XmlDocumentRef XmlDocument::LoadBytes(const QByteArray& bytes, XmlParseError* error) {
+    auto open = [&bytes]() -> ChunkReader {
+        auto offset = std::make_shared<qint64>(0);
+        return [&bytes, offset](char* buffer, qint64 size) {
+            const qint64 n = qMin<qint64>(size, bytes.size() - *offset);
+            std::memcpy(buffer, bytes.constData() + *offset, static_cast<size_t>(n));
+            *offset += n;
+            return n;
+        };
+    };
+    xmlDocPtr doc = Parse(open, QByteArray(), error);
+    if (doc == nullptr)
+        return nullptr;
+    auto d = std::make_unique<Private>();
+    d->Doc = doc;
+    return XmlDocumentRef(new XmlDocument(std::move(d)));
+}
+
+XmlNode XmlDocument::DocumentNode() {
+    return XmlNode(shared_from_this(), reinterpret_cast<xmlNode*>(d_->Doc));
+}
+
+XmlNode XmlDocument::DocumentElement() {
+    return XmlNode(shared_from_this(), xmlDocGetRootElement(d_->Doc));
+}
+
+// -------------------------------------------------------------------- XmlNode
+
+QString XmlNode::NodeName() const {
+    if (!node_)
+        return {};
+    switch (node_->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+        return QualifiedName(node_->ns && node_->ns->prefix ? Utf8(node_->ns->prefix) : QString(), node_->name);
+    case XML_TEXT_NODE: return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE: return QStringLiteral("#comment");
+    case XML_DOCUMENT_NODE: return QStringLiteral("#document");
+    case XML_DOCUMENT_FRAG_NODE: return QStringLiteral("#document-fragment");
+    default: return Utf8(node_->name);
+    }
+}
+
+bool XmlNode::IsElement() const {
+    return node_ && node_->type == XML_ELEMENT_NODE;
+}
+
+QString XmlNode::Text() const {
+    if (!node_)
+        return {};
+    QByteArray text;
+    switch (node_->type) {
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        if (node_->content)
+            text = reinterpret_cast<const char*>(node_->content);
+        break;
+    default:
+        AppendText(node_, text);
+        break;
+    }
+    return QString::fromUtf8(text).trimmed();
+}
+
+std::optional<QString> XmlNode::Attribute(const QString& name) const {
+    if (!IsElement() || name.isEmpty())
+        return std::nullopt;
+    // A qualified name ("xsi:type") matches the attribute with that prefix.
+    const qsizetype colon = name.indexOf(QLatin1Char(':'));
+    const QByteArray prefix = colon > 0 ? name.left(colon).toUtf8() : QByteArray();
+    const QByteArray local = (colon > 0 ? name.mid(colon + 1) : name).toUtf8();
+    for (xmlAttr* attr = node_->properties; attr != nullptr; attr = attr->next) {
+        if (!xmlStrEqual(attr->name, BAD_CAST local.constData()))
+            continue;
+        const xmlChar* attrPrefix = attr->ns ? attr->ns->prefix : nullptr;
+        const bool prefixMatches = prefix.isEmpty() ? attrPrefix == nullptr
+                                                    : xmlStrEqual(attrPrefix, BAD_CAST prefix.constData());
+        if (!prefixMatches)
+            continue;
+        xmlChar* value = xmlNodeListGetString(node_->doc, attr->children, 1);
+        QString result = Utf8(value);
+        xmlFree(value);
+        return result;
+    }
+    return std::nullopt;
+}
+
+int XmlNode::AttributeCount() const {
+    if (!IsElement())
+        return 0;
+    int count = 0;
+    for (xmlAttr* attr = node_->properties; attr != nullptr; attr = attr->next)
+        ++count;
+    return count;
+}
+
+QList<XmlNode> XmlNode::SelectNodes(const QString& xpath) const {
+    QList<XmlNode> result;
+    if (!node_)
+        RaiseError(err::ObjectRequired, QStringLiteral("Object required: no node to select \"%1\" from").arg(xpath));
+    InitLibxmlOnce();
+
+    ErrorCollector errors;
+    ThreadErrorRedirect redirect(&errors);
+    xmlXPathContextPtr context = xmlXPathNewContext(node_->doc);
+    if (context == nullptr)
+        RaiseError(err::OutOfMemory, QStringLiteral("Out of memory"));
+    context->node = node_;
+    context->error = [](void* data, XmlErrorArg error) { static_cast<ErrorCollector*>(data)->Take(error); };
+    context->userData = &errors;
+
+    // The prefixes declared in scope of the node may be used in the expression.
+    if (node_->type == XML_ELEMENT_NODE) {
+        if (xmlNsPtr* list = xmlGetNsList(node_->doc, node_)) {
+            for (xmlNsPtr* ns = list; *ns != nullptr; ++ns)
+                if ((*ns)->prefix)
+                    xmlXPathRegisterNs(context, (*ns)->prefix, (*ns)->href);
+            xmlFree(list);
+        }
+    }
+
+    const QByteArray expression = xpath.toUtf8();
+    xmlXPathObjectPtr object = nullptr;
+    if (xmlXPathCompExprPtr compiled = xmlXPathCtxtCompile(context, BAD_CAST expression.constData())) {
+        object = xmlXPathCompiledEval(compiled, context);
+        xmlXPathFreeCompExpr(compiled);
+    }
+    xmlXPathFreeContext(context);
+
+    if (object == nullptr) {
+        QString reason = errors.HasError ? errors.Message : QStringLiteral("Invalid expression");
+        RaiseError(err::InvalidProcedureCall,
+                   QStringLiteral("Invalid XPath expression \"%1\": %2").arg(xpath, reason));
+    }
+    if (object->type != XPATH_NODESET) {
+        xmlXPathFreeObject(object);
+        RaiseError(err::InvalidProcedureCall,
+                   QStringLiteral("XPath expression \"%1\" does not select nodes").arg(xpath));
+    }
+    if (xmlNodeSetPtr nodes = object->nodesetval) {
+        result.reserve(nodes->nodeNr);
+        for (int i = 0; i < nodes->nodeNr; ++i) {
+            xmlNodePtr found = nodes->nodeTab[i];
+            if (found != nullptr && found->type != XML_NAMESPACE_DECL)   // namespace nodes are temporary copies
+                result.append(XmlNode(doc_, found));
+        }
+    }
+    xmlXPathFreeObject(object);
+    return result;
+}
+
+XmlNode XmlNode::SelectSingleNode(const QString& xpath) const {
+    QList<XmlNode> nodes = SelectNodes(xpath);
+    return nodes.isEmpty() ? XmlNode() : nodes.first();
+}
+
+QList<XmlNode> XmlNode::ChildElements() const {
+    QList<XmlNode> result;
+    if (!node_ || node_->type == XML_ATTRIBUTE_NODE)
+        return result;
+    for (xmlNode* child = node_->children; child != nullptr; child = child->next)
+        if (child->type == XML_ELEMENT_NODE)
+            result.append(XmlNode(doc_, child));
+    return result;
+}
+
+XmlNode XmlNode::Parent() const {
+    if (!node_ || node_->parent == nullptr)
+        return {};
+    return XmlNode(doc_, node_->parent);
+}
+
+}  // namespace nv
