@@ -1,0 +1,107 @@
+// The temporary-folder keeper: unique folders under $TMPDIR, removed with the
+// keeper, and a creation failure passed on.
+#include "common/ErrorInfo.h"
+#include "common/NVFiles.h"
+#include "common/NVTempFolderKeeper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace nv;
+
+namespace {
+
+// Points $TMPDIR at a folder of the test's own for the fixture's lifetime.
+class TempFolderKeeperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
+        oldTmpDir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    }
+    void TearDown() override {
+        if (hadTmpDir)
+            qputenv("TMPDIR", oldTmpDir);
+        else
+            qunsetenv("TMPDIR");
+    }
+    QTemporaryDir tmp;
+    bool hadTmpDir = false;
+    QByteArray oldTmpDir;
+};
+
+}  // namespace
+
+TEST_F(TempFolderKeeperTest, FolderIsNamedNvWithSixCharactersUnderTheTempFolder) {
+    NVTempFolderKeeper keeper;
+    const QRegularExpression form(QStringLiteral("^") + QRegularExpression::escape(tmp.path()) +
+                                  QStringLiteral("/nv[0-9a-z]{6}/$"));
+    EXPECT_TRUE(form.match(keeper.FolderName()).hasMatch()) << keeper.FolderName().toStdString();
+    EXPECT_TRUE(mNVFiles::IsFolderExists(keeper.FolderName()));
+}
+
+TEST_F(TempFolderKeeperTest, KeepersCreatedAtOnceGetDifferentFolders) {
+    std::vector<std::unique_ptr<NVTempFolderKeeper>> keepers;
+    for (int i = 0; i < 50; ++i)
+        keepers.push_back(std::make_unique<NVTempFolderKeeper>());
+    QStringList names;
+    for (const auto& keeper : keepers)
+        names.append(keeper->FolderName());
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 50);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 50);
+}
+
+TEST_F(TempFolderKeeperTest, ReleaseRemovesTheFilesAndTheFolder) {
+    QString folder;
+    {
+        auto keeper = std::make_shared<NVTempFolderKeeper>();
+        folder = keeper->FolderName();
+        mNVFiles::WriteStringToFile(QStringLiteral("<Файл/>"), folder + QStringLiteral("NO_NDS.xml"));
+        mNVFiles::WriteStringToFile(QStringLiteral("x"), folder + QStringLiteral("no_point"));
+        QFile::setPermissions(folder + QStringLiteral("no_point"), QFile::ReadOwner);
+        auto secondHolder = keeper;
+        keeper.reset();
+        EXPECT_TRUE(mNVFiles::IsFolderExists(folder));   // still held
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(TempFolderKeeperTest, FolderWithASubfolderStaysAfterRelease) {
+    QString folder;
+    {
+        NVTempFolderKeeper keeper;
+        folder = keeper.FolderName();
+        ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("sub")));
+        mNVFiles::WriteStringToFile(QStringLiteral("x"), folder + QStringLiteral("file.txt"));
+    }
+    EXPECT_TRUE(mNVFiles::IsFolderExists(folder + QStringLiteral("sub")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("file.txt")));
+}
+
+TEST_F(TempFolderKeeperTest, MissingTempFolderFailsTheCreationWithTheChain) {
+    qputenv("TMPDIR", QFile::encodeName(tmp.path() + QStringLiteral("/missing")));
+    try {
+        NVTempFolderKeeper keeper;
+        FAIL() << "created " << keeper.FolderName().toStdString();
+    } catch (...) {
+        const ErrorInfo err = CurrentError();
+        EXPECT_EQ(err.Number, ENOENT);
+        EXPECT_EQ(err.Source, QStringLiteral("NVTempFolderKeeper"));
+        EXPECT_TRUE(err.Description.startsWith(QStringLiteral("\r\n[NVTempFolderKeeper]  Line =100, ")))
+            << err.Description.toStdString();
+        EXPECT_TRUE(err.Description.contains(QStringLiteral("(CreateTempFolder) (Class_Initialize)")))
+            << err.Description.toStdString();
+        EXPECT_TRUE(err.Description.contains(QStringLiteral("Ошибка создания каталога \"") + tmp.path() +
+                                             QStringLiteral("/missing/nv")));
+    }
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
