@@ -1,0 +1,54 @@
+// The inner loops of the reduction, in one set per instruction-set level.
+//
+// A band is the run of source rows that falls on one destination row. Its
+// pixels are first counted per source column into byte counters (at most 255
+// rows at a time), then the counters are summed over each destination
+// column's source columns and turned into coverage bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "ReductionPlan.h"
+
+namespace nvq {
+
+// Most rows added to byte counters before they could overflow.
+constexpr int kMaxRowsPerCounterPass = 255;
+
+// Spare bytes after the counters and after the output row: kernels may read
+// or write whole vectors past the last pixel (never past this slack).
+constexpr size_t kVectorSlack = 128;
+
+// Bytes of counters for a source row of `rowBytes` bytes: 8 counters per
+// byte, the row rounded up to whole 8-byte words, plus the slack.
+inline size_t CounterBytes(size_t rowBytes) { return (rowBytes + 7) / 8 * 64 + kVectorSlack; }
+
+struct KernelSet {
+    const char* name;
+
+    // Adds the pixels of `rowCount` (<= kMaxRowsPerCounterPass) source rows,
+    // `stride` bytes apart, to one byte counter per pixel. Reads exactly
+    // `rowBytes` bytes of each row. The counters may be kept in a kernel's own
+    // order until restorePixelOrder runs.
+    void (*addRows)(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
+                    size_t rowBytes);
+
+    // Puts the counters of a `rowBytes`-byte row into pixel order (counter x
+    // counts source column x). Null when addRows already keeps pixel order.
+    void (*restorePixelOrder)(uint8_t* counters, size_t rowBytes);
+
+    // Writes one coverage byte per destination column into out[0 .. columns):
+    // 255 for a column on which no source column falls, else
+    // floor(sum * factors[class]) of its counters. May write up to
+    // kVectorSlack bytes past the last column.
+    void (*reduceColumns)(const uint8_t* counters, const ColumnPlan& plan, const double* factors, uint8_t* out);
+};
+
+const KernelSet& PortableKernels();
+// Null when the build target has no such instructions.
+const KernelSet* Avx2Kernels();
+const KernelSet* Avx512Kernels();
+
+}  // namespace nvq

@@ -1,0 +1,200 @@
+// AVX-512 (F + BW) kernels, with per-function target attributes like the
+// AVX2 ones. A 64-bit source word loads straight into a mask register, so one
+// masked byte add counts 64 pixels; the counters then hold each byte's pixels
+// in reverse order until restorePixelOrder swaps them back once per band.
+#include "Kernels.h"
+
+#if defined(__x86_64__)
+
+#include <immintrin.h>
+
+#include <cstring>
+
+// GCC 12's AVX-512 headers seed some intrinsics with deliberately undefined
+// vectors and then warn about them (fixed in GCC 13).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#define NVQ_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+namespace nvq {
+namespace {
+
+alignas(16) constexpr uint8_t kLeadingBytesMask[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+};
+
+// --- Counting the pixels of a band -----------------------------------------
+
+// Mask bit j is bit j%8 of source byte j/8, i.e. counter 8i+b counts pixel
+// 8i+7-b.
+template <typename LoadWord>
+NVQ_AVX512 inline void AddWordsToBlock(uint8_t* block, int rowCount, LoadWord loadWord) {
+    const __m512i one = _mm512_set1_epi8(1);
+    __m512i counts = _mm512_loadu_si512(block);
+    for (int row = 0; row < rowCount; ++row)
+        counts = _mm512_mask_add_epi8(counts, _cvtu64_mask64(loadWord(row)), counts, one);
+    _mm512_storeu_si512(block, counts);
+}
+
+// Two words per pass keep two independent add chains in flight.
+NVQ_AVX512 inline void AddWordPairToBlocks(uint8_t* block, const uint8_t* source, std::ptrdiff_t stride,
+                                           int rowCount) {
+    const __m512i one = _mm512_set1_epi8(1);
+    __m512i first = _mm512_loadu_si512(block);
+    __m512i second = _mm512_loadu_si512(block + 64);
+    for (int row = 0; row < rowCount; ++row, source += stride) {
+        uint64_t words[2];
+        std::memcpy(words, source, 16);
+        first = _mm512_mask_add_epi8(first, _cvtu64_mask64(words[0]), first, one);
+        second = _mm512_mask_add_epi8(second, _cvtu64_mask64(words[1]), second, one);
+    }
+    _mm512_storeu_si512(block, first);
+    _mm512_storeu_si512(block + 64, second);
+}
+
+NVQ_AVX512 void AddRowsAvx512(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
+                              size_t rowBytes) {
+    const size_t wholeWords = rowBytes / 8;
+    size_t w = 0;
+    for (; w + 2 <= wholeWords; w += 2) AddWordPairToBlocks(counters + 64 * w, firstRow + 8 * w, stride, rowCount);
+    for (; w < wholeWords; ++w) {
+        const uint8_t* source = firstRow + 8 * w;
+        AddWordsToBlock(counters + 64 * w, rowCount, [source, stride](int row) {
+            uint64_t word;
+            std::memcpy(&word, source + row * stride, 8);
+            return word;
+        });
+    }
+    // The last bytes of a row may end anywhere: never read past them.
+    if (const size_t tail = rowBytes % 8) {
+        const uint8_t* source = firstRow + 8 * wholeWords;
+        AddWordsToBlock(counters + 64 * wholeWords, rowCount, [source, stride, tail](int row) {
+            uint64_t word = 0;
+            std::memcpy(&word, source + row * stride, tail);
+            return word;
+        });
+    }
+}
+
+NVQ_AVX512 void RestorePixelOrderAvx512(uint8_t* counters, size_t rowBytes) {
+    const __m512i reverseEachByteGroup = _mm512_set_epi8(
+        8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7,  //
+        8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+    const size_t blocks = (rowBytes + 7) / 8;
+    for (size_t b = 0; b < blocks; ++b) {
+        uint8_t* block = counters + 64 * b;
+        _mm512_storeu_si512(block, _mm512_shuffle_epi8(_mm512_loadu_si512(block), reverseEachByteGroup));
+    }
+}
+
+// --- Summing counters per destination column -------------------------------
+
+NVQ_AVX512 inline uint64_t SumCounters(const uint8_t* c, int64_t width) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i total = zero;
+    for (; width >= 16; width -= 16, c += 16)
+        total = _mm_add_epi64(total, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), zero));
+    if (width > 0) {
+        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLeadingBytesMask + 16 - width));
+        const __m128i bytes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), keep);
+        total = _mm_add_epi64(total, _mm_sad_epu8(bytes, zero));
+    }
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(total)) + static_cast<uint64_t>(_mm_extract_epi64(total, 1));
+}
+
+NVQ_AVX512 void ReduceColumnsOneByOne(const uint8_t* counters, const ColumnPlan& plan, const double* factors,
+                                      int64_t firstColumn, int64_t endColumn, uint8_t* out) {
+    for (int64_t d = firstColumn; d < endColumn; ++d) {
+        const int64_t width = plan.columns.count[size_t(d)];
+        out[d] = width == 0 ? 255
+                            : static_cast<uint8_t>(double(SumCounters(counters + plan.columns.first[size_t(d)], width)) *
+                                                   factors[plan.widthClass[size_t(d)]]);
+    }
+}
+
+// 16 column sums -> 16 coverage bytes.
+NVQ_AVX512 inline void StoreCoverage16(__m512i sums, __m512d factor, uint8_t* out) {
+    const __m256i low = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(sums)), factor));
+    const __m256i high =
+        _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(sums, 1)), factor));
+    const __m512i quotients = _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm512_cvtepi32_epi8(quotients));
+}
+
+NVQ_AVX512 inline __m512i Load64(const uint8_t* p) { return _mm512_loadu_si512(p); }
+
+// Sums of 8 consecutive counters, 16 of them from 128 counters, in order:
+// sad sums each 8 bytes into a 64-bit lane, then narrowed to 32 bits.
+NVQ_AVX512 inline __m512i SumsOf8(const uint8_t* c) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m256i low = _mm512_cvtepi64_epi32(_mm512_sad_epu8(Load64(c), zero));
+    const __m256i high = _mm512_cvtepi64_epi32(_mm512_sad_epu8(Load64(c + 64), zero));
+    return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+}
+
+// Columns that each take `Width` source columns back to back: 32 per step.
+template <int Width>
+NVQ_AVX512 void ReduceUniformSpan(const uint8_t* counters, const ColumnSpan& span, __m512d factor, uint8_t* out) {
+    const uint8_t* c = counters + span.firstSource;
+    uint8_t* o = out + span.firstColumn;
+    const __m512i ones8 = _mm512_set1_epi8(1);
+    const __m512i ones16 = _mm512_set1_epi16(1);
+    const int64_t steps = span.columnCount / 32;
+    for (int64_t s = 0; s < steps; ++s, c += 32 * Width, o += 32) {
+        __m512i first16, next16;
+        if constexpr (Width == 1) {
+            first16 = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)));
+            next16 = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 16)));
+        } else if constexpr (Width == 2) {
+            const __m512i pairs = _mm512_maddubs_epi16(Load64(c), ones8);
+            first16 = _mm512_cvtepu16_epi32(_mm512_castsi512_si256(pairs));
+            next16 = _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(pairs, 1));
+        } else if constexpr (Width == 4) {
+            first16 = _mm512_madd_epi16(_mm512_maddubs_epi16(Load64(c), ones8), ones16);
+            next16 = _mm512_madd_epi16(_mm512_maddubs_epi16(Load64(c + 64), ones8), ones16);
+        } else {
+            static_assert(Width == 8);
+            first16 = SumsOf8(c);
+            next16 = SumsOf8(c + 128);
+        }
+        StoreCoverage16(first16, factor, o);
+        StoreCoverage16(next16, factor, o + 16);
+    }
+}
+
+NVQ_AVX512 void ReduceColumnsAvx512(const uint8_t* counters, const ColumnPlan& plan, const double* factors,
+                                    uint8_t* out) {
+    for (const ColumnSpan& span : plan.spans) {
+        const int64_t end = span.firstColumn + span.columnCount;
+        if (span.uniformWidth == 0) {
+            ReduceColumnsOneByOne(counters, plan, factors, span.firstColumn, end, out);
+            continue;
+        }
+        const __m512d factor = _mm512_set1_pd(factors[plan.widthClass[size_t(span.firstColumn)]]);
+        switch (span.uniformWidth) {
+            case 1: ReduceUniformSpan<1>(counters, span, factor, out); break;
+            case 2: ReduceUniformSpan<2>(counters, span, factor, out); break;
+            case 4: ReduceUniformSpan<4>(counters, span, factor, out); break;
+            case 8: ReduceUniformSpan<8>(counters, span, factor, out); break;
+        }
+        ReduceColumnsOneByOne(counters, plan, factors, end - span.columnCount % 32, end, out);
+    }
+}
+
+constexpr KernelSet kAvx512{"avx512", AddRowsAvx512, RestorePixelOrderAvx512, ReduceColumnsAvx512};
+
+}  // namespace
+
+const KernelSet* Avx512Kernels() { return &kAvx512; }
+
+}  // namespace nvq
+
+#else
+
+namespace nvq {
+const KernelSet* Avx512Kernels() { return nullptr; }
+}  // namespace nvq
+
+#endif

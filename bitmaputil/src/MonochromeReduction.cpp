@@ -1,0 +1,118 @@
+#include "MonochromeReduction.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "ReductionPlan.h"
+
+namespace nvq {
+namespace {
+
+// A zeroed byte buffer whose data starts on a 64-byte boundary.
+class AlignedBytes {
+public:
+    explicit AlignedBytes(size_t size) : storage_(size + 63, 0) {
+        const auto address = reinterpret_cast<uintptr_t>(storage_.data());
+        data_ = storage_.data() + ((64 - address % 64) % 64);
+    }
+    uint8_t* data() { return data_; }
+
+private:
+    std::vector<uint8_t> storage_;
+    uint8_t* data_ = nullptr;
+};
+
+uint8_t ExactCoverage(uint64_t set, uint64_t pixels) {
+    return pixels == 0 ? 255 : static_cast<uint8_t>((static_cast<unsigned __int128>(set) * 255) / pixels);
+}
+
+class BandReducer {
+public:
+    BandReducer(const ReductionRequest& request, const KernelSet& kernels)
+        : request_(request),
+          kernels_(kernels),
+          rowBytes_(static_cast<size_t>((request.sourceWidth + 7) / 8)),
+          counterBytes_(CounterBytes(rowBytes_)),
+          counters_(counterBytes_),
+          coverage_(static_cast<size_t>(request.destinationWidth) + kVectorSlack) {
+        PlanColumns(request.sourceWidth, request.destinationWidth, columns_);
+        MapAxis(request.sourceHeight, request.destinationHeight, rows_);
+        factors_.reserve(columns_.classWidth.size());
+        const int64_t tallestBand = *std::max_element(rows_.count.begin(), rows_.count.end());
+        if (tallestBand > kMaxRowsPerCounterPass) wideCounters_.resize(static_cast<size_t>(request.sourceWidth));
+    }
+
+    void Run() {
+        const auto columns = static_cast<size_t>(request_.destinationWidth);
+        int64_t factorsHeight = -1;
+        for (int64_t band = 0; band < request_.destinationHeight; ++band) {
+            const int64_t firstRow = rows_.first[size_t(band)];
+            const int64_t height = rows_.count[size_t(band)];
+            const int64_t destinationRow = request_.flipRows ? request_.destinationHeight - 1 - band : band;
+            uint8_t* destination = request_.destination + destinationRow * request_.destinationStride;
+            const uint8_t* source = request_.source + firstRow * request_.sourceStride;
+            if (height == 0) {
+                std::memset(destination, 255, columns);
+            } else if (height <= kMaxRowsPerCounterPass) {
+                CountBand(source, static_cast<int>(height));
+                if (height != factorsHeight) {
+                    ComputeCoverageFactors(columns_, height, factors_);
+                    factorsHeight = height;
+                }
+                kernels_.reduceColumns(counters_.data(), columns_, factors_.data(), coverage_.data());
+                std::memcpy(destination, coverage_.data(), columns);
+            } else {
+                ReduceTallBand(source, height, destination);
+            }
+        }
+    }
+
+private:
+    void CountBand(const uint8_t* source, int height) {
+        std::memset(counters_.data(), 0, counterBytes_);
+        kernels_.addRows(counters_.data(), source, static_cast<std::ptrdiff_t>(request_.sourceStride), height,
+                         rowBytes_);
+        if (kernels_.restorePixelOrder) kernels_.restorePixelOrder(counters_.data(), rowBytes_);
+    }
+
+    // More rows than byte counters hold: count in passes of up to 255 rows,
+    // carried into 32-bit counters, and divide exactly in wide integers.
+    void ReduceTallBand(const uint8_t* source, int64_t height, uint8_t* destination) {
+        std::fill(wideCounters_.begin(), wideCounters_.end(), 0u);
+        for (int64_t done = 0; done < height;) {
+            const int pass = static_cast<int>(std::min<int64_t>(kMaxRowsPerCounterPass, height - done));
+            CountBand(source + done * request_.sourceStride, pass);
+            for (size_t x = 0; x < wideCounters_.size(); ++x) wideCounters_[x] += counters_.data()[x];
+            done += pass;
+        }
+        const auto& first = columns_.columns.first;
+        const auto& count = columns_.columns.count;
+        for (size_t d = 0; d < count.size(); ++d) {
+            uint64_t set = 0;
+            for (int64_t x = first[d]; x < first[d] + count[d]; ++x) set += wideCounters_[size_t(x)];
+            destination[d] = ExactCoverage(set, static_cast<uint64_t>(count[d]) * static_cast<uint64_t>(height));
+        }
+    }
+
+    const ReductionRequest& request_;
+    const KernelSet& kernels_;
+    const size_t rowBytes_;
+    const size_t counterBytes_;
+    AlignedBytes counters_;
+    AlignedBytes coverage_;
+    ColumnPlan columns_;
+    AxisSegments rows_;
+    std::vector<double> factors_;
+    std::vector<uint32_t> wideCounters_;
+};
+
+}  // namespace
+
+void ReduceMonochrome(const ReductionRequest& request, const KernelSet& kernels) {
+    BandReducer reducer(request, kernels);
+    reducer.Run();
+}
+
+}  // namespace nvq

@@ -1,0 +1,96 @@
+#include "ReductionPlan.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace nvq {
+
+int64_t AxisTarget(int64_t source, int64_t sourceLength, int64_t destinationLength) {
+    const int64_t halfStep = destinationLength * (sourceLength / (2 * destinationLength));
+    // C++ integer division truncates toward zero, as the mapping requires.
+    int64_t target = (source * destinationLength - halfStep) / sourceLength;
+    if (target < 0) target = 0;
+    // source < sourceLength keeps the target below destinationLength; the
+    // clamp only guards the table index.
+    if (target > destinationLength - 1) target = destinationLength - 1;
+    return target;
+}
+
+void MapAxis(int64_t sourceLength, int64_t destinationLength, AxisSegments& segments) {
+    segments.first.assign(static_cast<size_t>(destinationLength), 0);
+    segments.count.assign(static_cast<size_t>(destinationLength), 0);
+    int64_t previous = -1;
+    for (int64_t source = 0; source < sourceLength; ++source) {
+        const int64_t target = AxisTarget(source, sourceLength, destinationLength);
+        if (target != previous) {
+            segments.first[static_cast<size_t>(target)] = source;
+            previous = target;
+        }
+        ++segments.count[static_cast<size_t>(target)];
+    }
+}
+
+namespace {
+
+bool HasVectorKernel(int64_t width) { return width == 1 || width == 2 || width == 4 || width == 8; }
+
+void ClassifyWidths(ColumnPlan& plan) {
+    const size_t columns = plan.columns.count.size();
+    plan.widthClass.assign(columns, 0);
+    plan.classWidth.clear();
+    for (size_t d = 0; d < columns; ++d) {
+        const int64_t width = plan.columns.count[d];
+        size_t k = 0;
+        while (k < plan.classWidth.size() && plan.classWidth[k] != width) ++k;
+        if (k == plan.classWidth.size()) {
+            // Cannot happen for this mapping (see ColumnPlan); refuse rather
+            // than wrap the class index.
+            if (k > std::numeric_limits<uint8_t>::max()) throw std::length_error("too many column widths");
+            plan.classWidth.push_back(width);
+        }
+        plan.widthClass[d] = static_cast<uint8_t>(k);
+    }
+}
+
+void GroupSpans(ColumnPlan& plan) {
+    plan.spans.clear();
+    const auto& count = plan.columns.count;
+    const auto& first = plan.columns.first;
+    const int64_t columns = static_cast<int64_t>(count.size());
+    int64_t d = 0;
+    int64_t mixedStart = 0;
+    auto closeMixed = [&](int64_t end) {
+        if (end > mixedStart) plan.spans.push_back({mixedStart, end - mixedStart, first[size_t(mixedStart)], 0});
+    };
+    while (d < columns) {
+        const int64_t width = count[size_t(d)];
+        int64_t end = d + 1;
+        while (end < columns && count[size_t(end)] == width) ++end;
+        if (HasVectorKernel(width) && end - d >= kMinUniformRun) {
+            closeMixed(d);
+            plan.spans.push_back({d, end - d, first[size_t(d)], width});
+            mixedStart = end;
+        }
+        d = end;
+    }
+    closeMixed(columns);
+}
+
+}  // namespace
+
+void PlanColumns(int32_t sourceWidth, int32_t destinationWidth, ColumnPlan& plan) {
+    MapAxis(sourceWidth, destinationWidth, plan.columns);
+    ClassifyWidths(plan);
+    GroupSpans(plan);
+}
+
+void ComputeCoverageFactors(const ColumnPlan& plan, int64_t bandHeight, std::vector<double>& factors) {
+    factors.resize(plan.classWidth.size());
+    for (size_t k = 0; k < plan.classWidth.size(); ++k) {
+        const double pixels = double(plan.classWidth[k]) * double(bandHeight);
+        factors[k] = pixels > 0 ? std::nextafter(255.0 / pixels, std::numeric_limits<double>::infinity()) : 0.0;
+    }
+}
+
+}  // namespace nvq

@@ -1,0 +1,60 @@
+// Which source columns and rows fall on each destination column and row, and
+// how the destination columns are grouped for the column-summing kernels.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace nvq {
+
+// Destination index of source index `source` on an axis of `sourceLength`
+// source and `destinationLength` destination pixels: every source pixel is
+// shifted back by half a reduction step, so the first destination pixel
+// collects the extra half step. Non-decreasing in `source`.
+int64_t AxisTarget(int64_t source, int64_t sourceLength, int64_t destinationLength);
+
+// For every destination index, the contiguous run of source indexes that
+// falls on it (count 0 when none does).
+struct AxisSegments {
+    std::vector<int64_t> first;
+    std::vector<int64_t> count;
+};
+
+// Fills `segments` for one axis. May throw std::bad_alloc.
+void MapAxis(int64_t sourceLength, int64_t destinationLength, AxisSegments& segments);
+
+// A run of destination columns handled alike. `uniformWidth` > 0: every
+// column of the run takes that many source columns, back to back, starting at
+// source column `firstSource`; 0: columns of mixed widths, summed one by one.
+struct ColumnSpan {
+    int64_t firstColumn = 0;
+    int64_t columnCount = 0;
+    int64_t firstSource = 0;
+    int64_t uniformWidth = 0;
+};
+
+// Uniform runs shorter than this are not worth a vector kernel.
+constexpr int64_t kMinUniformRun = 32;
+
+struct ColumnPlan {
+    AxisSegments columns;
+    // Columns of equal width share one divisor per band: widthClass[d] indexes
+    // classWidth. An axis has at most four distinct widths (the first and last
+    // columns and the two interior widths around the reduction factor).
+    std::vector<uint8_t> widthClass;
+    std::vector<int64_t> classWidth;
+    std::vector<ColumnSpan> spans;
+};
+
+// Builds the plan for `sourceWidth` -> `destinationWidth` columns. May throw
+// std::bad_alloc.
+void PlanColumns(int32_t sourceWidth, int32_t destinationWidth, ColumnPlan& plan);
+
+// Per band of `bandHeight` source rows: for each width class w, a factor r
+// with floor(set * r) == set * 255 / (w * bandHeight) (integer division) for
+// every 0 <= set <= w * bandHeight. r is 255/(w*h) rounded up by one unit in
+// the last place; the product then never falls below the true quotient and
+// stays above the next integer by far less than 1/(w*h) while w*h < 2^42.
+void ComputeCoverageFactors(const ColumnPlan& plan, int64_t bandHeight, std::vector<double>& factors);
+
+}  // namespace nvq
