@@ -132,9 +132,10 @@ void CollectInFolder(const QString& folder, const QString& prefix, const QString
                      bool fullPaths, QStringList& result) {
     for (const QString& name : ListFolder(folder)) {
         const QString path = folder + name;
+        // A link counts as what it points to; a dangling link as a file.
         struct stat st {};
-        if (::stat(Native(path).constData(), &st) != 0)
-            continue;   // vanished meanwhile, or a dangling link
+        if (::stat(Native(path).constData(), &st) != 0 && ::lstat(Native(path).constData(), &st) != 0)
+            continue;   // vanished meanwhile
         if (S_ISDIR(st.st_mode)) {
             // Links to folders are not followed, so a link loop cannot trap the walk.
             struct stat lst {};
@@ -427,8 +428,10 @@ void ClearReadOnlyAttributeFromFile(const QString& path) {
     try {
         step = 100;
         const QByteArray native = Native(ToSlashes(path));
+        // lstat: a link has no attribute of its own, and the file it points
+        // to is not this path's business.
         struct stat st {};
-        if (::stat(native.constData(), &st) != 0)
+        if (::lstat(native.constData(), &st) != 0 || S_ISLNK(st.st_mode))
             return;
         step = 110;
         // Read-only is a file nobody may write to; the owner alone gets the

@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,12 +51,26 @@ TEST_F(TempFolderKeeperTest, FolderIsNamedNvWithSixCharactersUnderTheTempFolder)
 }
 
 TEST_F(TempFolderKeeperTest, KeepersCreatedAtOnceGetDifferentFolders) {
-    std::vector<std::unique_ptr<NVTempFolderKeeper>> keepers;
-    for (int i = 0; i < 50; ++i)
-        keepers.push_back(std::make_unique<NVTempFolderKeeper>());
+    // Two threads create 25 keepers each, as fast as they can.
+    std::vector<std::unique_ptr<NVTempFolderKeeper>> first, second;
+    std::atomic<int> failures{0};
+    const auto create = [&failures](std::vector<std::unique_ptr<NVTempFolderKeeper>>* keepers) {
+        for (int i = 0; i < 25; ++i) {
+            try {
+                keepers->push_back(std::make_unique<NVTempFolderKeeper>());
+            } catch (...) {
+                ++failures;
+            }
+        }
+    };
+    std::thread a(create, &first), b(create, &second);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures, 0);
     QStringList names;
-    for (const auto& keeper : keepers)
-        names.append(keeper->FolderName());
+    for (const auto* keepers : {&first, &second})
+        for (const auto& keeper : *keepers)
+            names.append(keeper->FolderName());
     names.removeDuplicates();
     EXPECT_EQ(names.size(), 50);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 50);
@@ -68,6 +84,7 @@ TEST_F(TempFolderKeeperTest, ReleaseRemovesTheFilesAndTheFolder) {
         mNVFiles::WriteStringToFile(QStringLiteral("<Файл/>"), folder + QStringLiteral("NO_NDS.xml"));
         mNVFiles::WriteStringToFile(QStringLiteral("x"), folder + QStringLiteral("no_point"));
         QFile::setPermissions(folder + QStringLiteral("no_point"), QFile::ReadOwner);
+        QFile::link(folder + QStringLiteral("gone"), folder + QStringLiteral("dangling.lnk"));
         auto secondHolder = keeper;
         keeper.reset();
         EXPECT_TRUE(mNVFiles::IsFolderExists(folder));   // still held
