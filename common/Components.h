@@ -60,6 +60,12 @@ void SetProperty(QObject* object, const char* name, const QVariant& value);
 bool RegisterComponentClass(const QString& progId, const QString& libraryPath, bool machine);
 bool UnregisterComponentClass(const QString& progId, bool machine);
 
+// Set to "1" by `nvregsvr --machine` around its call of DllRegisterServer /
+// DllUnregisterServer: the two functions above then use the machine's classes
+// whatever `machine` says. An environment variable reaches the library's own
+// copy of this code, which a process-wide variable would not.
+inline constexpr char kMachineRegistrationVariable[] = "NV_REGSVR_MACHINE";
+
 // The path of the shared library (or executable) that contains address; for a
 // library's DllRegisterServer to name itself.
 QString ModulePathOf(const void* address);
