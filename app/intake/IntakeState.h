@@ -11,7 +11,9 @@
 //   TaxpayerFromNextDocument the next report that passes CheckOrg sets the labels
 //   CurrentInn, CurrentKpp   INN and KPP read from the report being added
 //   Mode                     the selected tab: 0 financial analysis, 1 risk assessment
-//   Ndfl2MergeFile, Ndfl2Sources, Ndfl2Folder   the 2-НДФЛ merge of mode 1
+//   Ndfl2Merges              the 2-НДФЛ merges of mode 1, one per merged
+//                            document (by UniqueKey): its working copy, the
+//                            source prefixes in it and the folder that holds it
 //   TaxpayerListCount        entries of the taxpayer list List2 (set by the
 //                            database layer; CommandEnable reads it)
 //   RunEnabled / RemoveEnabled / PreviewEnabled  the document commands
@@ -24,6 +26,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 
 namespace nv {
@@ -45,13 +48,16 @@ public:
     QString CurrentKpp;
     int Mode = 0;
 
-    QString Ndfl2MergeFile;
-    QStringList Ndfl2Sources;                      // a set: no entry twice
-    std::shared_ptr<NVTempFolderKeeper> Ndfl2Folder;   // owns the folder of Ndfl2MergeFile
+    struct Ndfl2Merge {
+        QString MergeFile;                             // the working copy (the document's FilePathAndName)
+        QStringList Sources;                           // Ndfl2SourcePrefix of every file in it; no entry twice
+        std::shared_ptr<NVTempFolderKeeper> Folder;    // owns the folder of MergeFile
+    };
+    std::map<QString, Ndfl2Merge> Ndfl2Merges;
 
     int TaxpayerListCount = 0;
 
-    // Documents = a new, empty collection.
+    // Documents = a new, empty collection (and no merge is kept any more).
     void ReplaceDocuments();
 
     const QString& name_lbl() const { return name_; }

@@ -16,7 +16,8 @@
 //   CheckOrg(taxpayer, path, quiet)    the taxpayer rule
 //   getDocData(knd, version, quiet)    financial-analysis format lookup (G1)
 //   getDocData(knd, periodCode, year)  risk-assessment format lookup
-//   MergeNdfl2File(path)        appends a further 2-НДФЛ file to Ndfl2MergeFile
+//   (the 2-НДФЛ merge itself is MergeNdfl2File of Ndfl2Merge.h; each merged
+//   document keeps its own working copy in IntakeState::Ndfl2Merges)
 //   addToList(record)           adds the record's list row
 //   FileRemoveFromList()        "Удалить": removes the selected document
 //   CommandEnable()             enabled states of the document commands
@@ -47,7 +48,6 @@ public:
     bool CheckOrg(const XmlNode& taxpayer, const QString& path, bool quiet);
     XmlNode getDocData(const QString& knd, const QString& version, bool quiet);
     XmlNode getDocData(const QString& knd, const QString& periodCode, int32_t year);
-    void MergeNdfl2File(const QString& path);
 
     void addToList(const clsFileXML& record);
     void FileRemoveFromList();
