@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <iconv.h>
 #include <mutex>
 #include <string>
@@ -78,6 +79,25 @@ struct ErrorCollector {
         Line = error->line;
         Column = error->int2;
         Message = MessageText(error->message);
+        if (Message.isEmpty() && error->domain == XML_FROM_XPATH)
+            Message = XPathMessage(error->code);
+    }
+
+    // libxml2 hands XPath errors to a context's handler without their text.
+    static QString XPathMessage(int code) {
+        static const char* const messages[] = {
+            "Ok", "Number encoding", "Unfinished literal", "Start of literal",
+            "Expected $ for variable reference", "Undefined variable", "Invalid predicate",
+            "Invalid expression", "Missing closing curly brace", "Unregistered function",
+            "Invalid operand", "Invalid type", "Invalid number of arguments", "Invalid context size",
+            "Invalid context position", "Memory allocation error", "Syntax error", "Resource error",
+            "Sub resource error", "Undefined namespace prefix", "Encoding error",
+            "Char out of XML range", "Invalid or incomplete context", "Stack usage error",
+            "Forbidden variable"};
+        const int index = code - XML_XPATH_EXPRESSION_OK;
+        if (index >= 0 && index < int(std::size(messages)))
+            return QString::fromLatin1(messages[index]);
+        return QStringLiteral("XPath error %1").arg(code);
     }
 };
 
@@ -228,19 +248,36 @@ QString EncodingOf(xmlParserCtxtPtr ctxt) {
     return QStringLiteral("UTF-8");
 }
 
-// Parses the source with the push parser. On failure fills error; the
-// source is read a second time to place the error.
-xmlDocPtr Parse(const std::function<ChunkReader()>& open, const QByteArray& name, XmlParseError* error) {
+// The parser pulls the source through these callbacks, a buffer at a time.
+struct PullSource {
+    ChunkReader Read;
+    bool Failed = false;
+};
+
+int PullRead(void* context, char* buffer, int size) {
+    auto* source = static_cast<PullSource*>(context);
+    const qint64 got = source->Read(buffer, size);
+    if (got < 0) {
+        source->Failed = true;
+        return -1;
+    }
+    return static_cast<int>(got);
+}
+
+int PullClose(void*) {
+    return 0;
+}
+
+// Parses the source. On failure fills error; the source is then read a
+// second time to place the error.
+xmlDocPtr Parse(const std::function<ChunkReader()>& open, XmlParseError* error) {
     InitLibxmlOnce();
     ParseState state;
     ThreadErrorRedirect redirect(&state.ThreadErrors);
 
-    ChunkReader read = open();
-    std::vector<char> buffer(kReadChunk);
-    char* chunk = buffer.data();
-    qint64 got = read(chunk, 4);   // the first bytes let the parser guess the encoding
+    PullSource source{open()};
     xmlParserCtxtPtr ctxt =
-        xmlCreatePushParserCtxt(nullptr, nullptr, chunk, static_cast<int>(qMax<qint64>(got, 0)), name.constData());
+        xmlCreateIOParserCtxt(nullptr, nullptr, PullRead, PullClose, &source, XML_CHAR_ENCODING_NONE);
     if (ctxt == nullptr) {
         if (error) {
             *error = XmlParseError{};
@@ -254,17 +291,10 @@ xmlDocPtr Parse(const std::function<ChunkReader()>& open, const QByteArray& name
     ctxt->sax->serror = OnParserError;
     ctxt->sax->resolveEntity = RefuseEntity;
     ctxt->sax->externalSubset = SkipExternalSubset;
-
-    if (got >= 0) {
-        while ((got = read(chunk, kReadChunk)) > 0) {
-            if (xmlParseChunk(ctxt, chunk, static_cast<int>(got), 0) != 0 && ctxt->disableSAX)
-                break;
-        }
-        xmlParseChunk(ctxt, nullptr, 0, 1);
-    }
-
+    xmlParseDocument(ctxt);
+    const bool readFailed = source.Failed;
     xmlDocPtr doc = ctxt->myDoc;
-    const bool ok = doc != nullptr && ctxt->wellFormed && got >= 0;
+    const bool ok = doc != nullptr && ctxt->wellFormed && !readFailed;
     const QByteArray encoding = EncodingOf(ctxt).toLatin1();
     ctxt->myDoc = nullptr;
     ctxt->_private = nullptr;
@@ -284,7 +314,7 @@ xmlDocPtr Parse(const std::function<ChunkReader()>& open, const QByteArray& name
             error->Reason = found.Message;
         } else {
             error->ErrorCode = -XML_ERR_INTERNAL_ERROR;
-            error->Reason = got < 0 ? QStringLiteral("Read error") : QStringLiteral("The document is not well-formed");
+            error->Reason = readFailed ? QStringLiteral("Read error") : QStringLiteral("The document is not well-formed");
         }
         if (error->Line > 0)
             LocateError(open(), encoding.constData(), error->Line, error->LinePos, error->FilePos, error->SrcText);
@@ -343,6 +373,38 @@ void AppendText(const xmlNode* node, QByteArray& out) {
     }
 }
 
+// libxml2's XPath compiler does not take a name that starts with a non-ASCII
+// letter as the first step of an absolute path ("/Файл/@ВерсФорм" fails to
+// compile). Spelling the step with its axis ("/child::Файл") means the same
+// and compiles, so every "/" outside string literals that is followed by such
+// a name gets the "child::" axis.
+QString WithExplicitChildAxis(const QString& xpath) {
+    QString result;
+    result.reserve(xpath.size() + 16);
+    QChar quote;
+    for (qsizetype i = 0; i < xpath.size(); ++i) {
+        const QChar c = xpath.at(i);
+        result.append(c);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            continue;
+        }
+        if (c != QLatin1Char('/'))
+            continue;
+        qsizetype next = i + 1;
+        while (next < xpath.size() && xpath.at(next).isSpace())
+            ++next;
+        if (next < xpath.size() && xpath.at(next).unicode() >= 0x80 && xpath.at(next).isLetter())
+            result.append(QStringLiteral("child::"));
+    }
+    return result;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- XmlDocument
@@ -386,7 +448,7 @@ XmlDocumentRef XmlDocument::LoadFile(const QString& path, XmlParseError* error) 
         file->seek(0);
         return [file](char* buffer, qint64 size) { return file->read(buffer, size); };
     };
-    xmlDocPtr doc = Parse(open, QFile::encodeName(localPath), error);
+    xmlDocPtr doc = Parse(open, error);
     if (doc == nullptr)
         return nullptr;
     auto d = std::make_unique<Private>();
@@ -404,7 +466,7 @@ XmlDocumentRef XmlDocument::LoadBytes(const QByteArray& bytes, XmlParseError* er
             return n;
         };
     };
-    xmlDocPtr doc = Parse(open, QByteArray(), error);
+    xmlDocPtr doc = Parse(open, error);
     if (doc == nullptr)
         return nullptr;
     auto d = std::make_unique<Private>();
@@ -516,7 +578,7 @@ QList<XmlNode> XmlNode::SelectNodes(const QString& xpath) const {
         }
     }
 
-    const QByteArray expression = xpath.toUtf8();
+    const QByteArray expression = WithExplicitChildAxis(xpath).toUtf8();
     xmlXPathObjectPtr object = nullptr;
     if (xmlXPathCompExprPtr compiled = xmlXPathCtxtCompile(context, BAD_CAST expression.constData())) {
         object = xmlXPathCompiledEval(compiled, context);
