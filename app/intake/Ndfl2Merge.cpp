@@ -22,6 +22,27 @@ QByteArray ReadWholeFile(const QString& path) {
     return bytes;
 }
 
+// The encoding the XML declaration names, lower-cased; "" when none.
+QByteArray DeclaredEncoding(const QByteArray& bytes) {
+    const QByteArray head = bytes.left(256);
+    if (!head.startsWith("<?xml"))
+        return {};
+    const qsizetype end = head.indexOf("?>");
+    const QByteArray declaration = head.left(end < 0 ? head.size() : end);
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return {};
+    qsizetype open = at + 8;
+    while (open < declaration.size() && declaration[open] != '"' && declaration[open] != '\'')
+        ++open;
+    if (open >= declaration.size())
+        return {};
+    const qsizetype close = declaration.indexOf(declaration[open], open + 1);
+    if (close < 0)
+        return {};
+    return declaration.mid(open + 1, close - open - 1).trimmed().toLower();
+}
+
 }  // namespace
 
 QString Ndfl2SourcePrefix(const QString& fileName) {
@@ -37,6 +58,10 @@ void MergeNdfl2File(const QString& mergeFile, const QString& path) {
 
     const QByteArray copy = ReadWholeFile(mergeFile);
     const QByteArray further = ReadWholeFile(path);
+
+    // Bytes of another encoding would be spliced into the copy as garbage.
+    if (DeclaredEncoding(copy) != DeclaredEncoding(further))
+        RaiseError(err::InvalidProcedureCall, QStringLiteral("The 2-NDFL file is not in the encoding of the working copy: ") + path);
 
     const qsizetype partStart = further.indexOf(documentStart);
     if (partStart < 0)
