@@ -1,0 +1,216 @@
+// Throughput of ReduceBitmap on a generated text page against the
+// pixel-by-pixel reference, OpenCV's area resize, and one read of the packed
+// source (the memory floor).
+//
+//   bitmaputil_bench [--quick] [--runs N]
+//
+// --quick uses a 2000 x 1400 page so the whole program runs in a second or two.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "KernelDispatch.h"
+#include "NVQutils.h"
+#include "ReferenceReduceBitmap.h"
+#include "TextPage.h"
+
+namespace {
+
+struct Options {
+    int32_t width = 20000;
+    int32_t height = 14000;
+    int runs = 5;
+    int referenceRuns = 3;
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--quick") {
+            options.width = 2000;
+            options.height = 1400;
+        } else if (argument == "--runs" && i + 1 < argc) {
+            options.runs = std::max(1, std::atoi(argv[++i]));
+            options.referenceRuns = std::min(options.referenceRuns, options.runs);
+        } else {
+            std::fprintf(stderr, "usage: %s [--quick] [--runs N]\n", argv[0]);
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+// Median wall time in milliseconds of `runs` calls, after one untimed call.
+double MedianMilliseconds(int runs, const std::function<void()>& work) {
+    work();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Destination {
+    Destination(int32_t width, int32_t height) {
+        std::memset(&header, 0, sizeof header);
+        header.biSize = sizeof header;
+        header.biWidth = width;
+        header.biHeight = height;
+        header.biPlanes = 1;
+        header.biBitCount = 8;
+        header.biClrUsed = 256;
+        stride = (int64_t(width) + 3) / 4 * 4;
+        bits.assign(size_t(stride * std::abs(height)), 0);
+    }
+    BITMAPINFOHEADER header;
+    int64_t stride;
+    std::vector<uint8_t> bits;
+};
+
+// 1-bit rows to 0/255 bytes, the form OpenCV works on.
+void Unpack(const TextPage& page, cv::Mat& out) {
+    static const std::array<uint64_t, 256> table = [] {
+        std::array<uint64_t, 256> t{};
+        for (unsigned v = 0; v < 256; ++v)
+            for (unsigned p = 0; p < 8; ++p)
+                if (v & (0x80u >> p)) t[v] |= uint64_t(0xFF) << (8 * p);
+        return t;
+    }();
+    const int32_t width = page.header.biWidth;
+    for (int y = 0; y < out.rows; ++y) {
+        const uint8_t* source = page.bits.data() + int64_t(y) * page.stride;
+        uint8_t* target = out.ptr<uint8_t>(y);
+        const int32_t wholeBytes = width / 8;
+        for (int32_t i = 0; i < wholeBytes; ++i) std::memcpy(target + 8 * i, &table[source[i]], 8);
+        for (int32_t x = wholeBytes * 8; x < width; ++x) target[x] = (source[x / 8] & (0x80u >> (x % 8))) ? 255 : 0;
+    }
+}
+
+// One read of every byte of the packed source.
+uint64_t ReadOnce(const std::vector<uint8_t>& bytes) {
+    const size_t words = bytes.size() / 8;
+    uint64_t sums[4] = {0, 0, 0, 0};
+    const uint8_t* p = bytes.data();
+    size_t i = 0;
+    for (; i + 4 <= words; i += 4)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t word;
+            std::memcpy(&word, p + 8 * (i + k), 8);
+            sums[k] += word;
+        }
+    for (; i < words; ++i) {
+        uint64_t word;
+        std::memcpy(&word, p + 8 * i, 8);
+        sums[0] += word;
+    }
+    return sums[0] ^ sums[1] ^ sums[2] ^ sums[3];
+}
+
+struct Case {
+    const char* name;
+    int32_t destinationWidth, destinationHeight;
+    // Which target applies: 10x OpenCV and 2x floor (factor 4 and 8), 3x
+    // OpenCV (factor 2), 5x reference (fractional).
+    enum Goal { kHalving, kIntegerLarge, kFractional } goal;
+};
+
+double Gpx(double sourcePixels, double ms) { return sourcePixels / (ms * 1e6); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    const TextPage page = MakeTextPage(options.width, options.height);
+    const double pixels = double(options.width) * double(options.height);
+    std::printf("source: %d x %d, 1 bit, %.1f MB packed, %.1f%% set\n", options.width, options.height,
+                double(page.bits.size()) / 1e6, 100 * page.setFraction);
+    std::printf("OpenCV %s, %d thread(s); NVQutils single-threaded; median of %d runs (reference %d)\n",
+                CV_VERSION, cv::getNumThreads(), options.runs, options.referenceRuns);
+
+    volatile uint64_t sink = 0;
+    const double floorMs = MedianMilliseconds(options.runs, [&] { sink = sink + ReadOnce(page.bits); });
+    std::printf("memory floor (one read of the packed source): %.2f ms, %.1f GB/s\n\n", floorMs,
+                double(page.bits.size()) / (floorMs * 1e6));
+
+    cv::Mat unpacked(options.height, options.width, CV_8UC1);
+    const double unpackMs = MedianMilliseconds(options.runs, [&] { Unpack(page, unpacked); });
+
+    const double fx = options.width / 20000.0, fy = options.height / 14000.0;
+    const std::vector<Case> cases = {
+        {"factor 2", options.width / 2, options.height / 2, Case::kHalving},
+        {"factor 4", options.width / 4, options.height / 4, Case::kIntegerLarge},
+        {"factor 8", options.width / 8, options.height / 8, Case::kIntegerLarge},
+        {"20000x14000->3000x2100", int32_t(3000 * fx), int32_t(2100 * fy), Case::kFractional},
+    };
+    const std::vector<nvq::KernelLevel> levels = nvq::SupportedKernelLevels();
+
+    std::printf("%-24s %-22s %10s %9s\n", "case", "implementation", "median ms", "Gpx/s");
+    bool allMet = true;
+    for (const Case& c : cases) {
+        Destination reference(c.destinationWidth, c.destinationHeight);
+        const double referenceMs = MedianMilliseconds(options.referenceRuns, [&] {
+            ReferenceReduceBitmap(&reference.header, reference.bits.data(), &page.header, page.bits.data());
+        });
+        cv::Mat resized;
+        const cv::Size size(c.destinationWidth, c.destinationHeight);
+        const double resizeMs =
+            MedianMilliseconds(options.runs, [&] { cv::resize(unpacked, resized, size, 0, 0, cv::INTER_AREA); });
+        const double openCvMs = resizeMs + unpackMs;
+
+        auto line = [&](const std::string& what, double ms) {
+            std::printf("%-24s %-22s %10.2f %9.2f\n", c.name, what.c_str(), ms, Gpx(pixels, ms));
+        };
+        line("reference per-pixel", referenceMs);
+        line("OpenCV unpack+resize", openCvMs);
+        line("OpenCV resize only", resizeMs);
+        line("memory floor", floorMs);
+
+        for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+            nvq::UseKernelLevel(*level);
+            Destination ours(c.destinationWidth, c.destinationHeight);
+            const double ms = MedianMilliseconds(options.runs, [&] {
+                ReduceBitmap(&ours.header, ours.bits.data(), &page.header, page.bits.data());
+            });
+            const bool identical = ours.bits == reference.bits;
+            line(std::string("NVQutils ") + nvq::KernelLevelName(*level), ms);
+            const double vsOpenCv = openCvMs / ms, vsReference = referenceMs / ms, vsFloor = ms / floorMs;
+            bool met = identical;
+            std::string goal;
+            switch (c.goal) {
+                case Case::kHalving:
+                    met = met && vsOpenCv >= 3;
+                    goal = ">= 3x OpenCV";
+                    break;
+                case Case::kIntegerLarge:
+                    met = met && vsOpenCv >= 10 && vsFloor <= 2;
+                    goal = ">= 10x OpenCV, <= 2x floor";
+                    break;
+                case Case::kFractional:
+                    met = met && vsReference >= 5;
+                    goal = ">= 5x reference";
+                    break;
+            }
+            std::printf("%-24s   ratios: %.1fx OpenCV+unpack, %.1fx OpenCV resize only, %.1fx reference, "
+                        "%.2fx floor; output %s reference; target %s: %s\n",
+                        "", vsOpenCv, resizeMs / ms, vsReference, vsFloor, identical ? "==" : "!=", goal.c_str(),
+                        met ? "met" : "MISSED");
+            if (level == levels.rbegin()) allMet = allMet && met;
+        }
+        std::printf("\n");
+    }
+    std::printf("unpacking 1-bit to 8-bit alone: %.2f ms\n", unpackMs);
+    std::printf("targets with the best kernels on this CPU: %s\n", allMet ? "all met" : "some MISSED");
+    return 0;
+}
