@@ -66,6 +66,7 @@ QString MessageText(const char* message) {
 // The first error of one parse or one XPath evaluation.
 struct ErrorCollector {
     bool HasError = false;
+    int Domain = 0;
     int Code = 0;
     int Line = 0;
     int Column = 0;
@@ -75,6 +76,7 @@ struct ErrorCollector {
         if (HasError || error == nullptr || error->level < XML_ERR_ERROR)
             return;
         HasError = true;
+        Domain = error->domain;
         Code = error->code;
         Line = error->line;
         Column = error->int2;
@@ -306,12 +308,16 @@ xmlDocPtr Parse(const std::function<ChunkReader()>& open, XmlParseError* error) 
 
     if (error) {
         *error = XmlParseError{};
-        const ErrorCollector& found = state.ContextErrors.HasError ? state.ContextErrors : state.ThreadErrors;
-        if (found.HasError) {
-            error->ErrorCode = -found.Code;
-            error->Line = found.Line;
-            error->LinePos = found.Column;
-            error->Reason = found.Message;
+        const ErrorCollector& placed = state.ContextErrors.HasError ? state.ContextErrors : state.ThreadErrors;
+        // A byte the declared encoding cannot convert is the cause; the
+        // parser then only sees the input end early, at the byte's place.
+        const ErrorCollector& cause =
+            state.ThreadErrors.HasError && state.ThreadErrors.Domain == XML_FROM_I18N ? state.ThreadErrors : placed;
+        if (placed.HasError) {
+            error->ErrorCode = -cause.Code;
+            error->Line = placed.Line;
+            error->LinePos = placed.Column;
+            error->Reason = cause.Message;
         } else {
             error->ErrorCode = -XML_ERR_INTERNAL_ERROR;
             error->Reason = readFailed ? QStringLiteral("Read error") : QStringLiteral("The document is not well-formed");

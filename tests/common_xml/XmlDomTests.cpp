@@ -4,6 +4,10 @@
 #include "common/XmlLoad.h"
 #include "tests/common_xml/XmlTestFiles.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace nv;
 
 namespace {
@@ -126,6 +130,80 @@ TEST(XmlDom, ErrorPositionCountsCharactersOfTheDeclaredEncoding) {
         EXPECT_EQ(error.SrcText, c.srcText) << c.name;
         EXPECT_TRUE(error.Reason.startsWith(QStringLiteral("Opening and ending tag mismatch: Щ"))) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(XmlDom, EncodingFaultsAreReportedAtTheirPlace) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int32_t errorCode, line, linePos;
+        const char* reasonStart;
+    };
+    const Case cases[] = {
+        // 0x98 has no character in windows-1251.
+        {"unconvertible byte", QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<a>\xc0\xc1\x98</a>"),
+         -6003, 2, 6, "input conversion failed due to input error, bytes 0x98"},
+        {"invalid UTF-8", QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\xc0\xc1</a>"),
+         -9, 2, 4, "Input is not proper UTF-8, indicate encoding !"},
+        {"unknown encoding", QByteArray("<?xml version=\"1.0\" encoding=\"x-unknown\"?>\n<a/>"),
+         -32, 1, 41, "Unsupported encoding x-unknown"},
+    };
+    for (const Case& c : cases) {
+        XmlParseError error;
+        EXPECT_EQ(XmlDocument::LoadBytes(c.bytes, &error), nullptr) << c.name;
+        EXPECT_EQ(error.ErrorCode, c.errorCode) << c.name;
+        EXPECT_EQ(error.Line, c.line) << c.name;
+        EXPECT_EQ(error.LinePos, c.linePos) << c.name;
+        EXPECT_TRUE(error.Reason.startsWith(QString::fromUtf8(c.reasonStart))) << c.name << ": "
+                                                                               << error.Reason.toStdString();
+    }
+}
+
+TEST(XmlDom, InternalEntitiesAreReadThroughTheirReferences) {
+    XmlDocumentRef document = XmlDocument::LoadBytes(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE a [<!ENTITY org \"Ромашка\">]>\n"
+        "<a name=\"ООО &org;\">&org; и <b>&org;</b>&amp;</a>",
+        nullptr);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->DocumentElement().Text(), QStringLiteral("Ромашка и Ромашка&"));
+    EXPECT_EQ(document->DocumentElement().Attribute(QStringLiteral("name")), QStringLiteral("ООО Ромашка"));
+}
+
+// Each parse and each XPath evaluation keeps its errors to itself: parses on
+// several threads at once get their own reports, and nothing reaches stderr.
+TEST(XmlDom, ParallelParsesKeepTheirOwnErrorsAndStayQuiet) {
+    ::testing::internal::CaptureStderr();
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &mismatches] {
+            for (int i = 0; i < 200; ++i) {
+                // Thread t breaks its document on line t + 2.
+                QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<r>\n";
+                for (int line = 0; line < t; ++line)
+                    bytes += "<ok/>\n";
+                bytes += (i % 2) ? "<bad \x98/>\n" : "<bad></wrong>\n";
+                XmlParseError error;
+                if (XmlDocument::LoadBytes(bytes, &error) != nullptr || error.Line != t + 3)
+                    ++mismatches;
+                XmlDocumentRef good = XmlDocument::LoadBytes("<a><b/></a>", nullptr);
+                try {
+                    good->SelectNodes(QStringLiteral("/a/[b"));
+                    ++mismatches;
+                } catch (const VbError&) {
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
