@@ -155,8 +155,13 @@ void SkipExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {
 // held in memory whole.
 using ChunkReader = std::function<qint64(char* buffer, qint64 size)>;
 
+// How much of the error line after the error position is kept: a file that
+// is one long line is not held in memory whole.
+constexpr int64_t kLineTailChars = 1000;
+
 // Decodes the source in the given encoding and finds the error's place:
-// the absolute character position (1-based) and the text of the line.
+// the absolute character position (1-based) and the text of the line (up to
+// kLineTailChars characters after the error position).
 // Lines end at LF, as the parser counts them; a byte order mark is not counted.
 void LocateError(const ChunkReader& read, const char* encoding, int line, int column,
                  int64_t& filePos, QString& lineText) {
@@ -176,7 +181,6 @@ void LocateError(const ChunkReader& read, const char* encoding, int line, int co
     bool first = true;
     bool done = false;
     QByteArray pending;
-    std::u32string lineChars;
     std::vector<char> inBuffer(kReadChunk);
     std::vector<char> outBuffer(4 * kReadChunk + 16);
     char* in = inBuffer.data();
@@ -199,8 +203,12 @@ void LocateError(const ChunkReader& read, const char* encoding, int line, int co
             return;
         }
         ++charsInLine;
-        if (currentLine == line && c != U'\r')
-            lineChars.push_back(c);
+        if (currentLine != line)
+            return;
+        if (c != U'\r')
+            lineText.append(QStringView(QChar::fromUcs4(c)));
+        if (charsInLine >= column + kLineTailChars)
+            done = true;
     };
     auto emitOutput = [&](const char* begin, const char* end) {
         for (const char* p = begin; p + 4 <= end && !done; p += 4) {
@@ -233,10 +241,10 @@ void LocateError(const ChunkReader& read, const char* encoding, int line, int co
     }
     iconv_close(cd);
 
-    if (currentLine == line) {
+    if (currentLine == line)
         filePos = charsBefore + column;
-        lineText = QString::fromUcs4(lineChars.data(), static_cast<qsizetype>(lineChars.size()));
-    }
+    else
+        lineText.clear();
 }
 
 QString EncodingOf(xmlParserCtxtPtr ctxt) {
@@ -437,6 +445,14 @@ XmlDocumentRef XmlDocument::LoadFile(const QString& path, XmlParseError* error) 
             *error = XmlParseError{};
             error->ErrorCode = -XML_IO_EISDIR;
             error->Reason = QString::fromStdString(std::generic_category().message(EISDIR));
+        }
+        return nullptr;
+    }
+    if (info.exists() && !info.isFile()) {   // a device or pipe could be read without end
+        if (error) {
+            *error = XmlParseError{};
+            error->ErrorCode = -XML_IO_LOAD_ERROR;
+            error->Reason = QStringLiteral("Not a regular file");
         }
         return nullptr;
     }

@@ -92,3 +92,24 @@ TEST(HostileXml, LoadsWithoutExpandingOrLeakingAnything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostileXml, EndlessDevicesAndLongLinesStayBounded) {
+    XmlDocumentRef document;
+    QString report;
+    EXPECT_FALSE(xmlLoad(QStringLiteral("/dev/zero"), document, report));
+    EXPECT_TRUE(report.contains(QStringLiteral("Причина=\"Not a regular file\""))) << report.toStdString();
+
+    // A file of one long line broken near its start keeps only a piece of it.
+    QByteArray oneLine = "<r><a></b>";
+    oneLine += QByteArray(1 << 20, 'x') + "</r>";
+    XmlParseError error;
+    EXPECT_EQ(XmlDocument::LoadBytes(oneLine, &error), nullptr);
+    EXPECT_EQ(error.Line, 1);
+    EXPECT_EQ(error.LinePos, 11);
+    EXPECT_TRUE(error.SrcText.startsWith(QStringLiteral("<r><a></b>xxx")));
+    EXPECT_LE(error.SrcText.size(), 11 + 1000);
+}
+
+}  // namespace
