@@ -63,9 +63,12 @@ QString MessageText(const char* message) {
     return text;
 }
 
-// The first error of one parse or one XPath evaluation.
+// The first error of one parse or one XPath evaluation; a later fatal error
+// replaces an earlier one that was not fatal (a namespace error, say), since
+// the fatal one is why the document did not load.
 struct ErrorCollector {
     bool HasError = false;
+    bool Fatal = false;
     int Domain = 0;
     int Code = 0;
     int Line = 0;
@@ -73,9 +76,12 @@ struct ErrorCollector {
     QString Message;
 
     void Take(XmlErrorArg error) {
-        if (HasError || error == nullptr || error->level < XML_ERR_ERROR)
+        if (error == nullptr || error->level < XML_ERR_ERROR)
+            return;
+        if (HasError && (Fatal || error->level != XML_ERR_FATAL))
             return;
         HasError = true;
+        Fatal = error->level == XML_ERR_FATAL;
         Domain = error->domain;
         Code = error->code;
         Line = error->line;

@@ -136,7 +136,7 @@ TEST(XmlDom, ErrorPositionCountsCharactersOfTheDeclaredEncoding) {
 
 namespace {
 
-TEST(XmlDom, EncodingFaultsAreReportedAtTheirPlace) {
+TEST(XmlDom, FaultsAreReportedByTheirCauseAtTheirPlace) {
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -151,6 +151,9 @@ TEST(XmlDom, EncodingFaultsAreReportedAtTheirPlace) {
          -9, 2, 4, "Input is not proper UTF-8, indicate encoding !"},
         {"unknown encoding", QByteArray("<?xml version=\"1.0\" encoding=\"x-unknown\"?>\n<a/>"),
          -32, 1, 41, "Unsupported encoding x-unknown"},
+        // The fatal error, not the namespace error before it, is why it did not load.
+        {"namespace error, then tag mismatch", QByteArray("<a xmlns:x=\"\"><b></c></a>"),
+         -76, 1, 22, "Opening and ending tag mismatch: b line 1 and c"},
     };
     for (const Case& c : cases) {
         XmlParseError error;
