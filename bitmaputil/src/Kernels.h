@@ -17,8 +17,8 @@ namespace nvq {
 // Most rows added to byte counters before they could overflow.
 constexpr int kMaxRowsPerCounterPass = 255;
 
-// Spare bytes after the counters and after the output row: kernels may read
-// or write whole vectors past the last pixel (never past this slack).
+// Spare bytes after the counters: kernels may read whole vectors past the
+// last pixel (never past this slack).
 constexpr size_t kVectorSlack = 128;
 
 // Bytes of counters for a source row of `rowBytes` bytes: 8 counters per
@@ -28,22 +28,24 @@ inline size_t CounterBytes(size_t rowBytes) { return (rowBytes + 7) / 8 * 64 + k
 struct KernelSet {
     const char* name;
 
-    // Adds the pixels of `rowCount` (<= kMaxRowsPerCounterPass) source rows,
-    // `stride` bytes apart, to one byte counter per pixel. Reads exactly
-    // `rowBytes` bytes of each row. The counters may be kept in a kernel's own
-    // order until restorePixelOrder runs.
-    void (*addRows)(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
-                    size_t rowBytes);
+    // Counts the pixels of `rowCount` (1 .. kMaxRowsPerCounterPass) source
+    // rows, `stride` bytes apart, in one byte counter per pixel, starting from
+    // zero (whatever the counters held). Reads exactly `rowBytes` bytes of
+    // each row. The counters may be kept in a kernel's own order until
+    // restorePixelOrder runs.
+    void (*countRows)(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
+                      size_t rowBytes);
 
     // Puts the counters of a `rowBytes`-byte row into pixel order (counter x
     // counts source column x). Null when addRows already keeps pixel order.
     void (*restorePixelOrder)(uint8_t* counters, size_t rowBytes);
 
-    // Writes one coverage byte per destination column into out[0 .. columns):
-    // 255 for a column on which no source column falls, else
-    // floor(sum * factors[class]) of its counters. May write up to
-    // kVectorSlack bytes past the last column.
-    void (*reduceColumns)(const uint8_t* counters, const ColumnPlan& plan, const double* factors, uint8_t* out);
+    // Writes one coverage byte per destination column into exactly
+    // out[0 .. columns): 255 for a column on which no source column falls,
+    // else the sum of its counters times its class's factor, truncated. Reads
+    // counters up to kVectorSlack bytes past the last pixel.
+    void (*reduceColumns)(const uint8_t* counters, const ColumnPlan& plan, const CoverageFactors& factors,
+                          uint8_t* out);
 };
 
 const KernelSet& PortableKernels();

@@ -29,10 +29,10 @@ NVQ_AVX2 inline __m256i SetPixelMask(__m256i broadcastWord, __m256i spread, __m2
     return _mm256_cmpeq_epi8(_mm256_and_si256(bytes, bitOfPixel), bitOfPixel);
 }
 
-// Adds one 64-bit source word per row (64 pixels) to a block of 64 counters.
-// `loadWord(row)` yields the word of each row.
+// Counts one 64-bit source word per row (64 pixels) into a block of 64
+// counters. `loadWord(row)` yields the word of each row.
 template <typename LoadWord>
-NVQ_AVX2 inline void AddWordsToBlock(uint8_t* block, int rowCount, LoadWord loadWord) {
+NVQ_AVX2 inline void CountWordsIntoBlock(uint8_t* block, int rowCount, LoadWord loadWord) {
     // Byte i of the word goes to counters 8i .. 8i+7; each 128-bit lane of the
     // broadcast word holds all 8 source bytes, so in-lane shuffles suffice.
     const __m256i spreadLow = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
@@ -41,8 +41,8 @@ NVQ_AVX2 inline void AddWordsToBlock(uint8_t* block, int rowCount, LoadWord load
     // Counter 8i+p tests bit 7-p: the leftmost pixel is the top bit.
     const __m256i bitOfPixel = _mm256_set1_epi64x(0x0102040810204080LL);
 
-    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
-    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+    __m256i low = _mm256_setzero_si256();
+    __m256i high = _mm256_setzero_si256();
     for (int row = 0; row < rowCount; ++row) {
         const __m256i word = _mm256_set1_epi64x(static_cast<long long>(loadWord(row)));
         // A set pixel is 0xFF (-1): subtracting counts it.
@@ -53,12 +53,12 @@ NVQ_AVX2 inline void AddWordsToBlock(uint8_t* block, int rowCount, LoadWord load
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + 32), high);
 }
 
-NVQ_AVX2 void AddRowsAvx2(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
+NVQ_AVX2 void CountRowsAvx2(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
                           size_t rowBytes) {
     const size_t wholeWords = rowBytes / 8;
     for (size_t w = 0; w < wholeWords; ++w) {
         const uint8_t* source = firstRow + 8 * w;
-        AddWordsToBlock(counters + 64 * w, rowCount, [source, stride](int row) {
+        CountWordsIntoBlock(counters + 64 * w, rowCount, [source, stride](int row) {
             uint64_t word;
             std::memcpy(&word, source + row * stride, 8);
             return word;
@@ -67,7 +67,7 @@ NVQ_AVX2 void AddRowsAvx2(uint8_t* counters, const uint8_t* firstRow, std::ptrdi
     // The last bytes of a row may end anywhere: never read past them.
     if (const size_t tail = rowBytes % 8) {
         const uint8_t* source = firstRow + 8 * wholeWords;
-        AddWordsToBlock(counters + 64 * wholeWords, rowCount, [source, stride, tail](int row) {
+        CountWordsIntoBlock(counters + 64 * wholeWords, rowCount, [source, stride, tail](int row) {
             uint64_t word = 0;
             std::memcpy(&word, source + row * stride, tail);
             return word;
@@ -101,18 +101,19 @@ NVQ_AVX2 void ReduceColumnsOneByOne(const uint8_t* counters, const ColumnPlan& p
     }
 }
 
-NVQ_AVX2 inline __m128i Quotients4(__m128i sums, __m256d factor) {
-    return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_cvtepi32_pd(sums), factor));
+// Uniform runs have w <= 8 and h <= 255, so w*h stays within the range in
+// which the float factors are exact.
+NVQ_AVX2 inline __m256i Quotients8(__m256i sums, __m256 factor) {
+    return _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sums), factor));
 }
 
 // 16 column sums (8 + 8, in order) -> 16 coverage bytes.
-NVQ_AVX2 inline void StoreCoverage16(__m256i first8, __m256i next8, __m256d factor, uint8_t* out) {
-    const __m128i q0 = Quotients4(_mm256_castsi256_si128(first8), factor);
-    const __m128i q1 = Quotients4(_mm256_extracti128_si256(first8, 1), factor);
-    const __m128i q2 = Quotients4(_mm256_castsi256_si128(next8), factor);
-    const __m128i q3 = Quotients4(_mm256_extracti128_si256(next8, 1), factor);
-    const __m128i words = _mm_packus_epi16(_mm_packus_epi32(q0, q1), _mm_packus_epi32(q2, q3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), words);
+NVQ_AVX2 inline void StoreCoverage16(__m256i first8, __m256i next8, __m256 factor, uint8_t* out) {
+    // packus works within 128-bit lanes; the permute restores the order.
+    const __m256i words = _mm256_permute4x64_epi64(
+        _mm256_packus_epi32(Quotients8(first8, factor), Quotients8(next8, factor)), 0xD8);
+    const __m128i bytes = _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
 }
 
 NVQ_AVX2 inline __m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
@@ -124,7 +125,7 @@ NVQ_AVX2 inline __m256i SumsOf4(const uint8_t* c) {
 
 // Columns that each take `Width` source columns back to back: 16 per step.
 template <int Width>
-NVQ_AVX2 void ReduceUniformSpan(const uint8_t* counters, const ColumnSpan& span, __m256d factor, uint8_t* out) {
+NVQ_AVX2 void ReduceUniformSpan(const uint8_t* counters, const ColumnSpan& span, __m256 factor, uint8_t* out) {
     const uint8_t* c = counters + span.firstSource;
     uint8_t* o = out + span.firstColumn;
     const int64_t steps = span.columnCount / 16;
@@ -151,26 +152,26 @@ NVQ_AVX2 void ReduceUniformSpan(const uint8_t* counters, const ColumnSpan& span,
     }
 }
 
-NVQ_AVX2 void ReduceColumnsAvx2(const uint8_t* counters, const ColumnPlan& plan, const double* factors,
+NVQ_AVX2 void ReduceColumnsAvx2(const uint8_t* counters, const ColumnPlan& plan, const CoverageFactors& factors,
                                 uint8_t* out) {
     for (const ColumnSpan& span : plan.spans) {
         const int64_t end = span.firstColumn + span.columnCount;
         if (span.uniformWidth == 0) {
-            ReduceColumnsOneByOne(counters, plan, factors, span.firstColumn, end, out);
+            ReduceColumnsOneByOne(counters, plan, factors.wide.data(), span.firstColumn, end, out);
             continue;
         }
-        const __m256d factor = _mm256_set1_pd(factors[plan.widthClass[size_t(span.firstColumn)]]);
+        const __m256 factor = _mm256_set1_ps(factors.narrow[plan.widthClass[size_t(span.firstColumn)]]);
         switch (span.uniformWidth) {
             case 1: ReduceUniformSpan<1>(counters, span, factor, out); break;
             case 2: ReduceUniformSpan<2>(counters, span, factor, out); break;
             case 4: ReduceUniformSpan<4>(counters, span, factor, out); break;
             case 8: ReduceUniformSpan<8>(counters, span, factor, out); break;
         }
-        ReduceColumnsOneByOne(counters, plan, factors, end - span.columnCount % 16, end, out);
+        ReduceColumnsOneByOne(counters, plan, factors.wide.data(), end - span.columnCount % 16, end, out);
     }
 }
 
-constexpr KernelSet kAvx2{"avx2", AddRowsAvx2, nullptr, ReduceColumnsAvx2};
+constexpr KernelSet kAvx2{"avx2", CountRowsAvx2, nullptr, ReduceColumnsAvx2};
 
 }  // namespace
 

@@ -30,20 +30,20 @@ alignas(16) constexpr uint8_t kLeadingBytesMask[32] = {
 // Mask bit j is bit j%8 of source byte j/8, i.e. counter 8i+b counts pixel
 // 8i+7-b.
 template <typename LoadWord>
-NVQ_AVX512 inline void AddWordsToBlock(uint8_t* block, int rowCount, LoadWord loadWord) {
+NVQ_AVX512 inline void CountWordsIntoBlock(uint8_t* block, int rowCount, LoadWord loadWord) {
     const __m512i one = _mm512_set1_epi8(1);
-    __m512i counts = _mm512_loadu_si512(block);
+    __m512i counts = _mm512_setzero_si512();
     for (int row = 0; row < rowCount; ++row)
         counts = _mm512_mask_add_epi8(counts, _cvtu64_mask64(loadWord(row)), counts, one);
     _mm512_storeu_si512(block, counts);
 }
 
 // Two words per pass keep two independent add chains in flight.
-NVQ_AVX512 inline void AddWordPairToBlocks(uint8_t* block, const uint8_t* source, std::ptrdiff_t stride,
-                                           int rowCount) {
+NVQ_AVX512 inline void CountWordPairIntoBlocks(uint8_t* block, const uint8_t* source, std::ptrdiff_t stride,
+                                               int rowCount) {
     const __m512i one = _mm512_set1_epi8(1);
-    __m512i first = _mm512_loadu_si512(block);
-    __m512i second = _mm512_loadu_si512(block + 64);
+    __m512i first = _mm512_setzero_si512();
+    __m512i second = _mm512_setzero_si512();
     for (int row = 0; row < rowCount; ++row, source += stride) {
         uint64_t words[2];
         std::memcpy(words, source, 16);
@@ -54,14 +54,14 @@ NVQ_AVX512 inline void AddWordPairToBlocks(uint8_t* block, const uint8_t* source
     _mm512_storeu_si512(block + 64, second);
 }
 
-NVQ_AVX512 void AddRowsAvx512(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
+NVQ_AVX512 void CountRowsAvx512(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
                               size_t rowBytes) {
     const size_t wholeWords = rowBytes / 8;
     size_t w = 0;
-    for (; w + 2 <= wholeWords; w += 2) AddWordPairToBlocks(counters + 64 * w, firstRow + 8 * w, stride, rowCount);
+    for (; w + 2 <= wholeWords; w += 2) CountWordPairIntoBlocks(counters + 64 * w, firstRow + 8 * w, stride, rowCount);
     for (; w < wholeWords; ++w) {
         const uint8_t* source = firstRow + 8 * w;
-        AddWordsToBlock(counters + 64 * w, rowCount, [source, stride](int row) {
+        CountWordsIntoBlock(counters + 64 * w, rowCount, [source, stride](int row) {
             uint64_t word;
             std::memcpy(&word, source + row * stride, 8);
             return word;
@@ -70,7 +70,7 @@ NVQ_AVX512 void AddRowsAvx512(uint8_t* counters, const uint8_t* firstRow, std::p
     // The last bytes of a row may end anywhere: never read past them.
     if (const size_t tail = rowBytes % 8) {
         const uint8_t* source = firstRow + 8 * wholeWords;
-        AddWordsToBlock(counters + 64 * wholeWords, rowCount, [source, stride, tail](int row) {
+        CountWordsIntoBlock(counters + 64 * wholeWords, rowCount, [source, stride, tail](int row) {
             uint64_t word = 0;
             std::memcpy(&word, source + row * stride, tail);
             return word;
@@ -114,12 +114,11 @@ NVQ_AVX512 void ReduceColumnsOneByOne(const uint8_t* counters, const ColumnPlan&
     }
 }
 
-// 16 column sums -> 16 coverage bytes.
-NVQ_AVX512 inline void StoreCoverage16(__m512i sums, __m512d factor, uint8_t* out) {
-    const __m256i low = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(sums)), factor));
-    const __m256i high =
-        _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(sums, 1)), factor));
-    const __m512i quotients = _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+// 16 column sums -> 16 coverage bytes. Uniform runs have w <= 8 and
+// h <= 255, so w*h stays within the range in which the float factors are
+// exact.
+NVQ_AVX512 inline void StoreCoverage16(__m512i sums, __m512 factor, uint8_t* out) {
+    const __m512i quotients = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(sums), factor));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm512_cvtepi32_epi8(quotients));
 }
 
@@ -136,7 +135,7 @@ NVQ_AVX512 inline __m512i SumsOf8(const uint8_t* c) {
 
 // Columns that each take `Width` source columns back to back: 32 per step.
 template <int Width>
-NVQ_AVX512 void ReduceUniformSpan(const uint8_t* counters, const ColumnSpan& span, __m512d factor, uint8_t* out) {
+NVQ_AVX512 void ReduceUniformSpan(const uint8_t* counters, const ColumnSpan& span, __m512 factor, uint8_t* out) {
     const uint8_t* c = counters + span.firstSource;
     uint8_t* o = out + span.firstColumn;
     const __m512i ones8 = _mm512_set1_epi8(1);
@@ -164,26 +163,26 @@ NVQ_AVX512 void ReduceUniformSpan(const uint8_t* counters, const ColumnSpan& spa
     }
 }
 
-NVQ_AVX512 void ReduceColumnsAvx512(const uint8_t* counters, const ColumnPlan& plan, const double* factors,
-                                    uint8_t* out) {
+NVQ_AVX512 void ReduceColumnsAvx512(const uint8_t* counters, const ColumnPlan& plan,
+                                    const CoverageFactors& factors, uint8_t* out) {
     for (const ColumnSpan& span : plan.spans) {
         const int64_t end = span.firstColumn + span.columnCount;
         if (span.uniformWidth == 0) {
-            ReduceColumnsOneByOne(counters, plan, factors, span.firstColumn, end, out);
+            ReduceColumnsOneByOne(counters, plan, factors.wide.data(), span.firstColumn, end, out);
             continue;
         }
-        const __m512d factor = _mm512_set1_pd(factors[plan.widthClass[size_t(span.firstColumn)]]);
+        const __m512 factor = _mm512_set1_ps(factors.narrow[plan.widthClass[size_t(span.firstColumn)]]);
         switch (span.uniformWidth) {
             case 1: ReduceUniformSpan<1>(counters, span, factor, out); break;
             case 2: ReduceUniformSpan<2>(counters, span, factor, out); break;
             case 4: ReduceUniformSpan<4>(counters, span, factor, out); break;
             case 8: ReduceUniformSpan<8>(counters, span, factor, out); break;
         }
-        ReduceColumnsOneByOne(counters, plan, factors, end - span.columnCount % 32, end, out);
+        ReduceColumnsOneByOne(counters, plan, factors.wide.data(), end - span.columnCount % 32, end, out);
     }
 }
 
-constexpr KernelSet kAvx512{"avx512", AddRowsAvx512, RestorePixelOrderAvx512, ReduceColumnsAvx512};
+constexpr KernelSet kAvx512{"avx512", CountRowsAvx512, RestorePixelOrderAvx512, ReduceColumnsAvx512};
 
 }  // namespace
 

@@ -29,18 +29,18 @@ constexpr std::array<uint64_t, 256> kIncrements = MakeIncrementTable();
 
 // Eight counters are one 64-bit word; as no counter exceeds 255, one add
 // updates all eight without carries between them.
-void AddRowsPortable(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
-                     size_t rowBytes) {
+void CountRowsPortable(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
+                       size_t rowBytes) {
     for (size_t i = 0; i < rowBytes; ++i) {
-        uint64_t word;
-        std::memcpy(&word, counters + 8 * i, 8);
+        uint64_t word = 0;
         const uint8_t* pixel = firstRow + i;
         for (int row = 0; row < rowCount; ++row, pixel += stride) word += kIncrements[*pixel];
         std::memcpy(counters + 8 * i, &word, 8);
     }
 }
 
-void ReduceColumnsPortable(const uint8_t* counters, const ColumnPlan& plan, const double* factors, uint8_t* out) {
+void ReduceColumnsPortable(const uint8_t* counters, const ColumnPlan& plan, const CoverageFactors& factors,
+                           uint8_t* out) {
     const auto& first = plan.columns.first;
     const auto& count = plan.columns.count;
     const size_t columns = count.size();
@@ -53,11 +53,11 @@ void ReduceColumnsPortable(const uint8_t* counters, const ColumnPlan& plan, cons
         const uint8_t* c = counters + first[d];
         uint64_t sum = 0;
         for (int64_t i = 0; i < width; ++i) sum += c[i];
-        out[d] = static_cast<uint8_t>(double(sum) * factors[plan.widthClass[d]]);
+        out[d] = static_cast<uint8_t>(double(sum) * factors.wide[plan.widthClass[d]]);
     }
 }
 
-constexpr KernelSet kPortable{"portable", AddRowsPortable, nullptr, ReduceColumnsPortable};
+constexpr KernelSet kPortable{"portable", CountRowsPortable, nullptr, ReduceColumnsPortable};
 
 }  // namespace
 

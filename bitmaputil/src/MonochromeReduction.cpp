@@ -35,11 +35,11 @@ public:
           kernels_(kernels),
           rowBytes_(static_cast<size_t>((request.sourceWidth + 7) / 8)),
           counterBytes_(CounterBytes(rowBytes_)),
-          counters_(counterBytes_),
-          coverage_(static_cast<size_t>(request.destinationWidth) + kVectorSlack) {
+          counters_(counterBytes_) {
         PlanColumns(request.sourceWidth, request.destinationWidth, columns_);
         MapAxis(request.sourceHeight, request.destinationHeight, rows_);
-        factors_.reserve(columns_.classWidth.size());
+        factors_.wide.reserve(columns_.classWidth.size());
+        factors_.narrow.reserve(columns_.classWidth.size());
         const int64_t tallestBand = *std::max_element(rows_.count.begin(), rows_.count.end());
         if (tallestBand > kMaxRowsPerCounterPass) wideCounters_.resize(static_cast<size_t>(request.sourceWidth));
     }
@@ -61,8 +61,7 @@ public:
                     ComputeCoverageFactors(columns_, height, factors_);
                     factorsHeight = height;
                 }
-                kernels_.reduceColumns(counters_.data(), columns_, factors_.data(), coverage_.data());
-                std::memcpy(destination, coverage_.data(), columns);
+                kernels_.reduceColumns(counters_.data(), columns_, factors_, destination);
             } else {
                 ReduceTallBand(source, height, destination);
             }
@@ -71,8 +70,7 @@ public:
 
 private:
     void CountBand(const uint8_t* source, int height) {
-        std::memset(counters_.data(), 0, counterBytes_);
-        kernels_.addRows(counters_.data(), source, static_cast<std::ptrdiff_t>(request_.sourceStride), height,
+        kernels_.countRows(counters_.data(), source, static_cast<std::ptrdiff_t>(request_.sourceStride), height,
                          rowBytes_);
         if (kernels_.restorePixelOrder) kernels_.restorePixelOrder(counters_.data(), rowBytes_);
     }
@@ -101,10 +99,9 @@ private:
     const size_t rowBytes_;
     const size_t counterBytes_;
     AlignedBytes counters_;
-    AlignedBytes coverage_;
     ColumnPlan columns_;
     AxisSegments rows_;
-    std::vector<double> factors_;
+    CoverageFactors factors_;
     std::vector<uint32_t> wideCounters_;
 };
 

@@ -85,11 +85,16 @@ void PlanColumns(int32_t sourceWidth, int32_t destinationWidth, ColumnPlan& plan
     GroupSpans(plan);
 }
 
-void ComputeCoverageFactors(const ColumnPlan& plan, int64_t bandHeight, std::vector<double>& factors) {
-    factors.resize(plan.classWidth.size());
-    for (size_t k = 0; k < plan.classWidth.size(); ++k) {
+void ComputeCoverageFactors(const ColumnPlan& plan, int64_t bandHeight, CoverageFactors& factors) {
+    const size_t classes = plan.classWidth.size();
+    factors.wide.resize(classes);
+    factors.narrow.resize(classes);
+    for (size_t k = 0; k < classes; ++k) {
         const double pixels = double(plan.classWidth[k]) * double(bandHeight);
-        factors[k] = pixels > 0 ? std::nextafter(255.0 / pixels, std::numeric_limits<double>::infinity()) : 0.0;
+        const double quotient = pixels > 0 ? 255.0 / pixels : 0.0;
+        factors.wide[k] = std::nextafter(quotient, std::numeric_limits<double>::infinity());
+        // One float step up covers both the float and the double rounding.
+        factors.narrow[k] = std::nextafter(static_cast<float>(quotient), std::numeric_limits<float>::infinity());
     }
 }
 

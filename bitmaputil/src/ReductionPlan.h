@@ -50,11 +50,20 @@ struct ColumnPlan {
 // std::bad_alloc.
 void PlanColumns(int32_t sourceWidth, int32_t destinationWidth, ColumnPlan& plan);
 
-// Per band of `bandHeight` source rows: for each width class w, a factor r
-// with floor(set * r) == set * 255 / (w * bandHeight) (integer division) for
-// every 0 <= set <= w * bandHeight. r is 255/(w*h) rounded up by one unit in
-// the last place; the product then never falls below the true quotient and
-// stays above the next integer by far less than 1/(w*h) while w*h < 2^42.
-void ComputeCoverageFactors(const ColumnPlan& plan, int64_t bandHeight, std::vector<double>& factors);
+// Per band of h source rows and per width class w, a factor r with
+// floor(set * r) == set * 255 / (w * h) (integer division) for every
+// 0 <= set <= w * h, so that no pixel needs a division. r is 255/(w*h)
+// rounded up by one unit in the last place: the product never falls below
+// the true quotient, and it exceeds it by less than 255 * 2^-50 (double) or
+// 255 * 2^-22 (float), which stays below the 1/(w*h) gap to the next
+// integer while w*h < 2^42 (double) or w*h <= kMaxNarrowPixels (float).
+constexpr int64_t kMaxNarrowPixels = 8192;
+
+struct CoverageFactors {
+    std::vector<double> wide;    // per width class
+    std::vector<float> narrow;   // per width class; exact only up to kMaxNarrowPixels
+};
+
+void ComputeCoverageFactors(const ColumnPlan& plan, int64_t bandHeight, CoverageFactors& factors);
 
 }  // namespace nvq
