@@ -71,6 +71,10 @@ struct ReRaiseCase {
     const char* expected;
 };
 
+void PrintTo(const ReRaiseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReRaiseDescription : public ::testing::TestWithParam<ReRaiseCase> {};
 
 TEST_P(ReRaiseDescription, ComposesPiecesInOrder) {
