@@ -1,0 +1,70 @@
+#include "app/spreadsheet/libreoffice/BasicMacroLocator.h"
+
+#include <QRegularExpression>
+
+namespace nv {
+
+QString BasicMacroLocation::ScriptUri() const {
+    return QStringLiteral("vnd.sun.star.script:") + library + QLatin1Char('.') + module + QLatin1Char('.') + macro +
+           QStringLiteral("?language=Basic&location=document");
+}
+
+QStringList SplitMacroName(const QString& macroName) {
+    QString name = macroName.trimmed();
+    const qsizetype bang = name.lastIndexOf(QLatin1Char('!'));
+    if (bang >= 0)
+        name = name.mid(bang + 1);
+    if (name.size() >= 2 && name.front() == QLatin1Char('\'') && name.back() == QLatin1Char('\''))
+        name = name.mid(1, name.size() - 2);
+    return name.split(QLatin1Char('.'));
+}
+
+bool BasicSourceDeclares(const QString& source, const QString& routine) {
+    const QRegularExpression declaration(
+        QStringLiteral("^\\s*(?:(?:public|private|static)\\s+)*(?:sub|function)\\s+") +
+            QRegularExpression::escape(routine) + QStringLiteral("\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption |
+            QRegularExpression::UseUnicodePropertiesOption);
+    return declaration.match(source).hasMatch();
+}
+
+namespace {
+
+// Library "Standard" first, the others in their order.
+QList<const BasicLibrarySource*> SearchOrder(const QList<BasicLibrarySource>& libraries) {
+    QList<const BasicLibrarySource*> order;
+    for (const auto& library : libraries)
+        if (library.name.compare(QLatin1String("Standard"), Qt::CaseInsensitive) == 0)
+            order.append(&library);
+    for (const auto& library : libraries)
+        if (library.name.compare(QLatin1String("Standard"), Qt::CaseInsensitive) != 0)
+            order.append(&library);
+    return order;
+}
+
+bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+std::optional<BasicMacroLocation> LocateBasicMacro(const QList<BasicLibrarySource>& libraries,
+                                                   const QString& macroName) {
+    const QStringList parts = SplitMacroName(macroName);
+    if (parts.size() > 3 || parts.contains(QString()))
+        return std::nullopt;
+    const QString macro = parts.back();
+    const QString module = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
+    const QString library = parts.size() == 3 ? parts[0] : QString();
+    for (const BasicLibrarySource* lib : SearchOrder(libraries)) {
+        if (!library.isEmpty() && !Same(lib->name, library))
+            continue;
+        for (const BasicModuleSource& mod : lib->modules) {
+            if (!module.isEmpty() && !Same(mod.name, module))
+                continue;
+            if (BasicSourceDeclares(mod.source, macro))
+                return BasicMacroLocation{lib->name, mod.name, macro};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace nv

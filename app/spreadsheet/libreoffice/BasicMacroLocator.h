@@ -1,0 +1,42 @@
+#pragma once
+// Finds the Basic routine a macro name means, the way a workbook's macro
+// names are looked up: "Macro" in any module (library "Standard" first, then
+// the other libraries and modules in their order), "Module.Macro" in the first
+// library holding that module, "Library.Module.Macro" exactly. Names compare
+// without regard to case, as Basic compares them. A "Book!" prefix and
+// surrounding quotes are ignored.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace nv {
+
+struct BasicModuleSource {
+    QString name;
+    QString source;
+};
+
+struct BasicLibrarySource {
+    QString name;
+    QList<BasicModuleSource> modules;
+};
+
+struct BasicMacroLocation {
+    QString library;
+    QString module;
+    QString macro;
+    // vnd.sun.star.script:Library.Module.Macro?language=Basic&location=document
+    QString ScriptUri() const;
+};
+
+// The parts of a macro name: {macro}, {module, macro} or {library, module, macro}.
+QStringList SplitMacroName(const QString& macroName);
+
+// True when the module source declares a Sub or Function of that name.
+bool BasicSourceDeclares(const QString& source, const QString& routine);
+
+std::optional<BasicMacroLocation> LocateBasicMacro(const QList<BasicLibrarySource>& libraries,
+                                                   const QString& macroName);
+
+}  // namespace nv

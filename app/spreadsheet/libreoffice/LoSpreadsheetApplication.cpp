@@ -1,0 +1,649 @@
+#include "app/spreadsheet/libreoffice/LoSpreadsheetApplication.h"
+
+#include "app/spreadsheet/CellInput.h"
+#include "app/spreadsheet/libreoffice/BasicMacroLocator.h"
+#include "app/spreadsheet/libreoffice/MhtmlArchive.h"
+#include "app/spreadsheet/libreoffice/OfficeProcess.h"
+#include "common/ErrorInfo.h"
+
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/document/XEmbeddedScripts.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/script/XLibraryContainer.hpp>
+#include <com/sun/star/script/provider/XScript.hpp>
+#include <com/sun/star/script/provider/XScriptProvider.hpp>
+#include <com/sun/star/script/provider/XScriptProviderSupplier.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/util/NumberFormat.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
+#include <osl/file.hxx>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace css;
+using rtl::OUString;
+
+namespace nv {
+
+namespace {
+
+OUString ToOU(const QString& text) { return OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size()); }
+
+QString ToQ(const OUString& text) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.getStr()), text.getLength());
+}
+
+OUString FileUrl(const QString& path) {
+    OUString url;
+    osl::FileBase::getFileURLFromSystemPath(ToOU(QFileInfo(path).absoluteFilePath()), url);
+    return url;
+}
+
+beans::PropertyValue Property(const char* name, const uno::Any& value) {
+    beans::PropertyValue property;
+    property.Name = OUString::createFromAscii(name);
+    property.Value = value;
+    return property;
+}
+
+// Options of the CSV filter: comma, double quote, windows-1251 (34), first
+// line 1, no column formats, system language, then the export switches, and
+// the 1-based sheet to write.
+QString CsvFilterOptions(int sheetNumber) {
+    return QStringLiteral("44,34,34,1,,0,false,true,false,false,false,%1").arg(sheetNumber);
+}
+
+// Everything the objects of one application share: the office and its desktop.
+struct LoSession {
+    LibreOfficeOptions options;
+    OfficeProcess process;
+    uno::Reference<uno::XComponentContext> context;
+    uno::Reference<frame::XDesktop2> desktop;
+    bool ended = false;
+
+    explicit LoSession(const LibreOfficeOptions& o)
+        : options(o), process(OfficeStartOptions{o.Headless, o.StartTimeout, std::chrono::milliseconds(10000), {}}) {}
+
+    ~LoSession() {
+        desktop.clear();
+        context.clear();
+        // ~OfficeProcess ends the office unless it was detached.
+    }
+
+    void End() {
+        if (ended)
+            return;
+        ended = true;
+        desktop.clear();
+        context.clear();
+        process.End();
+    }
+
+    void CheckAlive() const {
+        if (ended)
+            RaiseError(err::SpreadsheetUnavailable, QStringLiteral("Табличный процессор завершён"));
+    }
+
+    // Raises the VbError for a failed call into the office.
+    [[noreturn]] void RaiseFromUno(const uno::Exception& e, const QString& what) {
+        if (process.TimedOut())
+            RaiseError(err::SpreadsheetUnavailable,
+                       what + QStringLiteral(": табличный процессор не ответил за отведённое время"));
+        if (!process.IsRunning())
+            RaiseError(err::SpreadsheetUnavailable, what + QStringLiteral(": табличный процессор завершился"));
+        RaiseError(err::SpreadsheetOperationFailed, what + QStringLiteral(": ") + ToQ(e.Message));
+    }
+};
+using SessionRef = std::shared_ptr<LoSession>;
+
+// Runs body under the time limit, turning office exceptions into VbErrors.
+template <typename Body>
+auto Guarded(LoSession& session, std::chrono::milliseconds limit, const QString& what, Body body) {
+    session.CheckAlive();
+    try {
+        OfficeProcess::CallTimeLimit timeLimit(session.process, limit);
+        return body();
+    } catch (const uno::Exception& e) {
+        session.RaiseFromUno(e, what);
+    }
+}
+
+class LoWorkbook;
+
+class LoWorksheet : public Worksheet {
+public:
+    LoWorksheet(SessionRef session, std::shared_ptr<LoWorkbook> book, uno::Reference<sheet::XSpreadsheet> sheet,
+                QString name)
+        : session_(std::move(session)), book_(std::move(book)), sheet_(std::move(sheet)), name_(std::move(name)) {}
+
+    QString Name() const override { return name_; }
+    void SetCellText(int32_t row, int32_t column, const QString& text) override;
+    void SetCellNumber(int32_t row, int32_t column, double value) override;
+
+private:
+    uno::Reference<table::XCell> Cell(int32_t row, int32_t column) {
+        if (row < 1 || column < 1)
+            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Неверный адрес ячейки"));
+        return sheet_->getCellByPosition(column - 1, row - 1);
+    }
+
+    SessionRef session_;
+    std::shared_ptr<LoWorkbook> book_;
+    uno::Reference<sheet::XSpreadsheet> sheet_;
+    QString name_;
+};
+
+class LoWorkbook : public Workbook, public std::enable_shared_from_this<LoWorkbook> {
+public:
+    LoWorkbook(SessionRef session, uno::Reference<lang::XComponent> document, QString fileName)
+        : session_(std::move(session)), document_(std::move(document)), fileName_(std::move(fileName)) {}
+
+    WorksheetRef Worksheets(const QString& name) override {
+        CheckOpen();
+        return Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Worksheets"), [&]() -> WorksheetRef {
+            uno::Reference<sheet::XSpreadsheetDocument> doc(document_, uno::UNO_QUERY_THROW);
+            uno::Reference<container::XNameAccess> sheets(doc->getSheets(), uno::UNO_QUERY_THROW);
+            const QString found = FindSheetName(sheets, name);
+            if (found.isEmpty())
+                RaiseError(err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+            uno::Reference<sheet::XSpreadsheet> sheet(sheets->getByName(ToOU(found)), uno::UNO_QUERY_THROW);
+            return std::make_shared<LoWorksheet>(session_, shared_from_this(), sheet, found);
+        });
+    }
+
+    void SaveAs(const QString& FileName, int32_t FileFormat, bool CreateBackup) override;
+
+    bool saved() const override {
+        CheckOpen();
+        return Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Saved"), [&] {
+            uno::Reference<util::XModifiable> modifiable(document_, uno::UNO_QUERY_THROW);
+            return !modifiable->isModified();
+        });
+    }
+
+    void setSaved(bool value) override {
+        CheckOpen();
+        Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Saved"), [&] {
+            uno::Reference<util::XModifiable> modifiable(document_, uno::UNO_QUERY_THROW);
+            modifiable->setModified(!value);
+        });
+    }
+
+    void Close() override {
+        if (!document_.is() || session_->ended) {
+            document_.clear();
+            return;
+        }
+        uno::Reference<lang::XComponent> document = std::move(document_);
+        document_.clear();
+        Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Close"), [&] {
+            uno::Reference<util::XCloseable> closeable(document, uno::UNO_QUERY);
+            if (closeable.is())
+                closeable->close(true);
+            else
+                document->dispose();
+        });
+    }
+
+    bool IsOpen() const { return document_.is(); }
+    const uno::Reference<lang::XComponent>& Document() const { return document_; }
+
+    // Formats: whether a format key is text, and the key of the date format
+    // dates get (both looked up once per workbook).
+    bool IsTextFormat(sal_Int32 key);
+    bool IsDateFormat(sal_Int32 key);
+    sal_Int32 DateFormatKey();
+
+    // The active sheet of the workbook's view (1-based index) and its name.
+    int ActiveSheetNumber(QString* name = nullptr);
+    void SelectSheet(const QString& name);
+
+    static QString FindSheetName(const uno::Reference<container::XNameAccess>& sheets, const QString& name) {
+        const uno::Sequence<OUString> names = sheets->getElementNames();
+        for (const OUString& candidate : names)
+            if (ToQ(candidate).compare(name, Qt::CaseInsensitive) == 0)
+                return ToQ(candidate);
+        return {};
+    }
+
+private:
+    void CheckOpen() const {
+        session_->CheckAlive();
+        if (!document_.is())
+            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Книга закрыта"));
+    }
+
+    sal_Int16 FormatType(sal_Int32 key);
+    void StoreCsv(const QString& target);
+    void StoreWebArchive(const QString& target);
+    void StoreWithFilter(const QString& target, const char* filter, const QString& options = {});
+
+    SessionRef session_;
+    uno::Reference<lang::XComponent> document_;
+    QString fileName_;
+    QHash<sal_Int32, sal_Int16> formatTypes_;
+    sal_Int32 dateFormatKey_ = -1;
+};
+
+void LoWorksheet::SetCellText(int32_t row, int32_t column, const QString& text) {
+    Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Cells"), [&] {
+        uno::Reference<table::XCell> cell = Cell(row, column);
+        const CellInput input = InterpretCellInput(text);
+        if (input.kind == CellInput::Kind::Empty && text.isEmpty()) {
+            cell->setFormula(OUString());
+            return;
+        }
+        if (input.kind == CellInput::Kind::Text) {
+            uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ToOU(input.text));
+            return;
+        }
+        // Only a text that would become something else needs the cell's format.
+        uno::Reference<beans::XPropertySet> properties(cell, uno::UNO_QUERY_THROW);
+        sal_Int32 formatKey = 0;
+        properties->getPropertyValue(OUString("NumberFormat")) >>= formatKey;
+        if (book_->IsTextFormat(formatKey)) {
+            uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ToOU(text));
+            return;
+        }
+        switch (input.kind) {
+        case CellInput::Kind::Formula:
+            cell->setFormula(ToOU(input.text));
+            break;
+        case CellInput::Kind::Number:
+            cell->setValue(input.number);
+            break;
+        case CellInput::Kind::Date:
+            cell->setValue(input.number);
+            if (!book_->IsDateFormat(formatKey))
+                properties->setPropertyValue(OUString("NumberFormat"), uno::Any(book_->DateFormatKey()));
+            break;
+        default:   // a lone apostrophe: an empty cell
+            cell->setFormula(OUString());
+            break;
+        }
+    });
+}
+
+void LoWorksheet::SetCellNumber(int32_t row, int32_t column, double value) {
+    Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Cells"),
+            [&] { Cell(row, column)->setValue(value); });
+}
+
+sal_Int16 LoWorkbook::FormatType(sal_Int32 key) {
+    auto it = formatTypes_.constFind(key);
+    if (it != formatTypes_.constEnd())
+        return *it;
+    uno::Reference<util::XNumberFormatsSupplier> supplier(document_, uno::UNO_QUERY_THROW);
+    uno::Reference<beans::XPropertySet> format(supplier->getNumberFormats()->getByKey(key), uno::UNO_SET_THROW);
+    sal_Int16 type = 0;
+    format->getPropertyValue(OUString("Type")) >>= type;
+    formatTypes_.insert(key, type);
+    return type;
+}
+
+bool LoWorkbook::IsTextFormat(sal_Int32 key) { return (FormatType(key) & util::NumberFormat::TEXT) != 0; }
+
+bool LoWorkbook::IsDateFormat(sal_Int32 key) { return (FormatType(key) & util::NumberFormat::DATE) != 0; }
+
+sal_Int32 LoWorkbook::DateFormatKey() {
+    if (dateFormatKey_ >= 0)
+        return dateFormatKey_;
+    uno::Reference<util::XNumberFormatsSupplier> supplier(document_, uno::UNO_QUERY_THROW);
+    uno::Reference<util::XNumberFormats> formats = supplier->getNumberFormats();
+    const lang::Locale russian(OUString("ru"), OUString("RU"), OUString());
+    const OUString code = OUString("DD.MM.YYYY");
+    dateFormatKey_ = formats->queryKey(code, russian, false);
+    if (dateFormatKey_ < 0)
+        dateFormatKey_ = formats->addNew(code, russian);
+    return dateFormatKey_;
+}
+
+int LoWorkbook::ActiveSheetNumber(QString* name) {
+    uno::Reference<frame::XModel> model(document_, uno::UNO_QUERY_THROW);
+    uno::Reference<sheet::XSpreadsheetView> view(model->getCurrentController(), uno::UNO_QUERY);
+    uno::Reference<sheet::XSpreadsheetDocument> doc(document_, uno::UNO_QUERY_THROW);
+    uno::Reference<container::XIndexAccess> sheets(doc->getSheets(), uno::UNO_QUERY_THROW);
+    if (!view.is()) {
+        if (name)
+            *name = ToQ(uno::Reference<container::XNamed>(sheets->getByIndex(0), uno::UNO_QUERY_THROW)->getName());
+        return 1;
+    }
+    const OUString active = uno::Reference<container::XNamed>(view->getActiveSheet(), uno::UNO_QUERY_THROW)->getName();
+    if (name)
+        *name = ToQ(active);
+    for (sal_Int32 i = 0; i < sheets->getCount(); ++i)
+        if (uno::Reference<container::XNamed>(sheets->getByIndex(i), uno::UNO_QUERY_THROW)->getName() == active)
+            return i + 1;
+    return 1;
+}
+
+void LoWorkbook::SelectSheet(const QString& name) {
+    CheckOpen();
+    Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Select"), [&] {
+        uno::Reference<sheet::XSpreadsheetDocument> doc(document_, uno::UNO_QUERY_THROW);
+        uno::Reference<container::XNameAccess> sheets(doc->getSheets(), uno::UNO_QUERY_THROW);
+        const QString found = FindSheetName(sheets, name);
+        if (found.isEmpty())
+            RaiseError(err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        uno::Reference<frame::XModel> model(document_, uno::UNO_QUERY_THROW);
+        uno::Reference<sheet::XSpreadsheetView> view(model->getCurrentController(), uno::UNO_QUERY_THROW);
+        view->setActiveSheet(uno::Reference<sheet::XSpreadsheet>(sheets->getByName(ToOU(found)), uno::UNO_QUERY_THROW));
+    });
+}
+
+// A private folder beside target for the office to write into.
+QString MakeScratchFolder(const QString& target) {
+    const QFileInfo info(target);
+    QByteArray pattern = (info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() +
+                          QStringLiteral(".parts-XXXXXX")).toLocal8Bit();
+    if (!mkdtemp(pattern.data()))
+        RaiseError(err::SpreadsheetOperationFailed,
+                   QStringLiteral("Не удалось записать файл ") + target + QStringLiteral(": папка недоступна"));
+    return QString::fromLocal8Bit(pattern);
+}
+
+void RemoveFolder(const QString& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(folder.toStdString()), ignored);
+}
+
+// Moves source over target (replacing it).
+void MoveOver(const QString& source, const QString& target) {
+    std::error_code error;
+    std::filesystem::rename(source.toStdString(), target.toStdString(), error);
+    if (error)
+        RaiseError(err::SpreadsheetOperationFailed,
+                   QStringLiteral("Не удалось записать файл ") + target + QStringLiteral(": ") +
+                       QString::fromLocal8Bit(error.message().c_str()));
+}
+
+void LoWorkbook::StoreWithFilter(const QString& target, const char* filter, const QString& options) {
+    const beans::PropertyValue all[] = {
+        Property("FilterName", uno::Any(OUString::createFromAscii(filter))),
+        Property("Overwrite", uno::Any(true)),
+        Property("FilterOptions", uno::Any(ToOU(options))),
+    };
+    const uno::Sequence<beans::PropertyValue> arguments(all, options.isEmpty() ? 2 : 3);
+    uno::Reference<frame::XStorable> storable(document_, uno::UNO_QUERY_THROW);
+    storable->storeToURL(FileUrl(target), arguments);
+}
+
+void LoWorkbook::StoreCsv(const QString& target) {
+    // The CSV filter names its file after the sheet it writes; it writes into
+    // a scratch folder and the one file it made is moved to the target.
+    const QString scratch = MakeScratchFolder(target);
+    try {
+        const int sheet = ActiveSheetNumber();
+        StoreWithFilter(scratch + QStringLiteral("/sheet.csv"), "Text - txt - csv (StarCalc)", CsvFilterOptions(sheet));
+        const QFileInfoList written = QDir(scratch).entryInfoList({QStringLiteral("*.csv")}, QDir::Files);
+        if (written.size() != 1)
+            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось записать файл ") + target);
+        MoveOver(written.front().absoluteFilePath(), target);
+    } catch (...) {
+        RemoveFolder(scratch);
+        throw;
+    }
+    RemoveFolder(scratch);
+}
+
+void LoWorkbook::StoreWebArchive(const QString& target) {
+    const QString scratch = MakeScratchFolder(target);
+    try {
+        const QString page = scratch + QLatin1Char('/') + QFileInfo(target).completeBaseName() + QStringLiteral(".html");
+        StoreWithFilter(page, "HTML (StarCalc)");
+        const QByteArray archive = MhtmlFromHtmlExport(page);
+        const QString partial = scratch + QStringLiteral("/archive.mht");
+        QFile file(partial);
+        if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.flush())
+            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось записать файл ") + target);
+        file.close();
+        MoveOver(partial, target);
+    } catch (...) {
+        RemoveFolder(scratch);
+        throw;
+    }
+    RemoveFolder(scratch);
+}
+
+void LoWorkbook::SaveAs(const QString& FileName, int32_t FileFormat, bool CreateBackup) {
+    CheckOpen();
+    if (FileFormat != xl::xlCSV && FileFormat != xl::xlWebArchive && FileFormat != xl::xlOpenXMLWorkbookMacroEnabled)
+        RaiseError(err::SpreadsheetOperationFailed,
+                   QStringLiteral("Формат файла %1 не поддерживается").arg(FileFormat));
+    const QString target = QFileInfo(FileName).absoluteFilePath();
+    if (CreateBackup && QFileInfo::exists(target)) {
+        QFile::remove(target + QStringLiteral(".bak"));
+        QFile::rename(target, target + QStringLiteral(".bak"));
+    }
+    Guarded(*session_, session_->options.SaveTimeout, QStringLiteral("SaveAs"), [&] {
+        switch (FileFormat) {
+        case xl::xlCSV:
+            StoreCsv(target);
+            break;
+        case xl::xlWebArchive:
+            StoreWebArchive(target);
+            break;
+        default:
+            StoreWithFilter(target, "Calc MS Excel 2007 VBA XML");
+            break;
+        }
+    });
+}
+
+class LoSpreadsheetApplication : public SpreadsheetApplication, private WorkbookCollection {
+public:
+    explicit LoSpreadsheetApplication(SessionRef session) : session_(std::move(session)) {}
+
+    ~LoSpreadsheetApplication() override {
+        // A visible office belongs to the user now; any other one ends with us.
+        if (visible_) {
+            session_->process.Detach();
+            return;
+        }
+        for (auto& book : books_)
+            if (book->IsOpen() && !session_->ended) {
+                try {
+                    book->Close();
+                } catch (...) {
+                }
+            }
+        session_->End();
+    }
+
+    WorkbookCollection& Workbooks() override { return *this; }
+
+    void Run(const QString& macroName) override {
+        auto book = ActiveBook();
+        Guarded(*session_, session_->options.MacroTimeout, QStringLiteral("Run"), [&] {
+            const BasicMacroLocation location = Locate(*book, macroName);
+            uno::Reference<script::provider::XScriptProviderSupplier> supplier(book->Document(), uno::UNO_QUERY_THROW);
+            uno::Reference<script::provider::XScript> script =
+                supplier->getScriptProvider()->getScript(ToOU(location.ScriptUri()));
+            uno::Sequence<sal_Int16> outIndex;
+            uno::Sequence<uno::Any> outArgs;
+            script->invoke({}, outIndex, outArgs);
+        });
+    }
+
+    void SelectSheet(const QString& name) override { ActiveBook()->SelectSheet(name); }
+
+    bool Visible() const override { return visible_; }
+
+    void setVisible(bool value) override {
+        visible_ = value && !session_->options.Headless;
+        if (session_->options.Headless)
+            return;
+        for (auto& book : books_)
+            if (book->IsOpen())
+                Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Visible"), [&] {
+                    ContainerWindow(*book)->setVisible(value);
+                });
+    }
+
+    void BringToFront() override {
+        if (session_->options.Headless)
+            return;
+        auto book = ActiveBook();
+        Guarded(*session_, session_->options.CallTimeout, QStringLiteral("BringToFront"), [&] {
+            uno::Reference<awt::XTopWindow> top(ContainerWindow(*book), uno::UNO_QUERY);
+            if (top.is())
+                top->toFront();
+        });
+    }
+
+    void quit() override {
+        if (session_->ended)
+            return;
+        Close();
+        visible_ = false;
+        session_->End();
+    }
+
+private:
+    WorkbookRef Open(const QString& fileName) override {
+        if (!QFileInfo::exists(fileName))
+            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Файл не найден: ") + fileName);
+        return Guarded(*session_, session_->options.LoadTimeout, QStringLiteral("Open"), [&]() -> WorkbookRef {
+            const beans::PropertyValue all[] = {
+                Property("Hidden", uno::Any(true)),
+                Property("MacroExecutionMode", uno::Any(document::MacroExecMode::ALWAYS_EXECUTE_NO_WARN)),
+                Property("ReadOnly", uno::Any(false)),
+            };
+            const uno::Sequence<beans::PropertyValue> arguments(all, 3);
+            uno::Reference<lang::XComponent> document =
+                session_->desktop->loadComponentFromURL(FileUrl(fileName), OUString("_blank"), 0, arguments);
+            if (!uno::Reference<sheet::XSpreadsheetDocument>(document, uno::UNO_QUERY).is()) {
+                if (document.is())
+                    uno::Reference<util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
+                RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось открыть книгу ") + fileName);
+            }
+            auto book = std::make_shared<LoWorkbook>(session_, document, fileName);
+            books_.append(book);
+            if (visible_)
+                ContainerWindow(*book)->setVisible(true);
+            return book;
+        });
+    }
+
+    void Close() override {
+        for (auto& book : books_)
+            if (book->IsOpen())
+                book->Close();
+        books_.clear();
+    }
+
+    std::shared_ptr<LoWorkbook> ActiveBook() {
+        session_->CheckAlive();
+        for (auto it = books_.crbegin(); it != books_.crend(); ++it)
+            if ((*it)->IsOpen())
+                return *it;
+        RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Нет открытой книги"));
+    }
+
+    static uno::Reference<awt::XWindow> ContainerWindow(LoWorkbook& book) {
+        uno::Reference<frame::XModel> model(book.Document(), uno::UNO_QUERY_THROW);
+        return model->getCurrentController()->getFrame()->getContainerWindow();
+    }
+
+    static BasicMacroLocation Locate(LoWorkbook& book, const QString& macroName) {
+        QList<BasicLibrarySource> libraries;
+        uno::Reference<document::XEmbeddedScripts> scripts(book.Document(), uno::UNO_QUERY);
+        uno::Reference<script::XLibraryContainer> container(
+            scripts.is() ? uno::Reference<script::XLibraryContainer>(scripts->getBasicLibraries(), uno::UNO_QUERY)
+                         : uno::Reference<script::XLibraryContainer>());
+        uno::Reference<container::XNameAccess> names(container, uno::UNO_QUERY);
+        if (names.is()) {
+            const uno::Sequence<OUString> libraryNames = names->getElementNames();
+            for (const OUString& libraryName : libraryNames) {
+                if (!container->isLibraryLoaded(libraryName))
+                    container->loadLibrary(libraryName);
+                BasicLibrarySource library{ToQ(libraryName), {}};
+                uno::Reference<container::XNameAccess> modules(names->getByName(libraryName), uno::UNO_QUERY);
+                if (modules.is()) {
+                    const uno::Sequence<OUString> moduleNames = modules->getElementNames();
+                    for (const OUString& moduleName : moduleNames) {
+                        OUString source;
+                        modules->getByName(moduleName) >>= source;
+                        library.modules.append(BasicModuleSource{ToQ(moduleName), ToQ(source)});
+                    }
+                }
+                libraries.append(library);
+            }
+        }
+        const auto location = LocateBasicMacro(libraries, macroName);
+        if (!location)
+            RaiseError(err::SpreadsheetOperationFailed,
+                       QStringLiteral("Не удаётся выполнить макрос \"%1\": макрос не найден в книге").arg(macroName));
+        return *location;
+    }
+
+public:
+    long ProcessId() const { return session_->ended ? -1 : static_cast<long>(session_->process.Pid()); }
+
+private:
+    SessionRef session_;
+    QList<std::shared_ptr<LoWorkbook>> books_;
+    bool visible_ = false;
+};
+
+}  // namespace
+
+bool OfficeCanShowWindows() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    const QDir program(QStringLiteral(ATREVO_OFFICE_PROGRAM_DIR));
+    const QStringList plugins = program.entryList({QStringLiteral("libvclplug_*.so")}, QDir::Files);
+    return !plugins.isEmpty();
+}
+
+long OfficeProcessId(const SpreadsheetApplication& app) {
+    const auto* office = dynamic_cast<const LoSpreadsheetApplication*>(&app);
+    return office ? office->ProcessId() : -1;
+}
+
+SpreadsheetApplicationRef StartLibreOfficeCalc(const LibreOfficeOptions& options) {
+    LibreOfficeOptions effective = options;
+    if (!OfficeCanShowWindows())
+        effective.Headless = true;
+    auto session = std::make_shared<LoSession>(effective);
+    session->context = session->process.Start();
+    try {
+        OfficeProcess::CallTimeLimit limit(session->process, effective.CallTimeout);
+        session->desktop = frame::Desktop::create(session->context);
+    } catch (const uno::Exception& e) {
+        session->End();
+        RaiseError(err::SpreadsheetUnavailable,
+                   QStringLiteral("Не удалось запустить табличный процессор: ") + ToQ(e.Message));
+    }
+    return std::make_shared<LoSpreadsheetApplication>(session);
+}
+
+}  // namespace nv

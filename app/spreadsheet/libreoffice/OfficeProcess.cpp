@@ -1,0 +1,284 @@
+#include "app/spreadsheet/libreoffice/OfficeProcess.h"
+
+#include "app/spreadsheet/SpreadsheetApplication.h"
+#include "common/ErrorInfo.h"
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/bootstrap.hxx>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#ifndef ATREVO_OFFICE_PROGRAM_DIR
+#define ATREVO_OFFICE_PROGRAM_DIR "/usr/lib/libreoffice/program"
+#endif
+
+using namespace css;
+using rtl::OUString;
+
+namespace nv {
+
+namespace {
+
+// soffice.bin asks for a restart when it has just set up a fresh profile.
+constexpr int kOfficeRestartExitCode = 81;
+
+OUString ToOUString(const QString& text) {
+    return OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size());
+}
+
+QString TempRoot() {
+    const QByteArray tmp = qgetenv("TMPDIR");
+    return tmp.isEmpty() ? QStringLiteral("/tmp") : QString::fromLocal8Bit(tmp);
+}
+
+// The process-wide local UNO environment that talks to the office over the pipe.
+uno::Reference<uno::XComponentContext> LocalContext(const QString& programDir) {
+    static uno::Reference<uno::XComponentContext> context;
+    static std::mutex guard;
+    std::lock_guard<std::mutex> lock(guard);
+    if (!context.is()) {
+        // The office's unorc takes the API types (offapi.rdb) from a variable
+        // that only the office's own start-up defines; name them here.
+        const QString base = QStringLiteral("file://") + programDir;
+        rtl::Bootstrap::set(ToOUString(QStringLiteral("URE_MORE_TYPES")),
+                            ToOUString(base + QStringLiteral("/types/offapi.rdb")));
+        rtl::Bootstrap::set(ToOUString(QStringLiteral("URE_MORE_SERVICES")), OUString());
+        const QString ini = QStringLiteral("file://") + programDir + QStringLiteral("/unorc");
+        context = cppu::defaultBootstrap_InitialComponentContext(ToOUString(ini));
+    }
+    return context;
+}
+
+[[noreturn]] void RaiseUnavailable(const QString& why) {
+    RaiseError(err::SpreadsheetUnavailable, QStringLiteral("Не удалось запустить табличный процессор: ") + why);
+}
+
+}  // namespace
+
+OfficeProcess::OfficeProcess(OfficeStartOptions options) : options_(std::move(options)) {
+    executable_ = options_.Executable;
+    if (executable_.isEmpty())
+        executable_ = QString::fromLocal8Bit(qgetenv("ATREVO_SOFFICE"));
+    if (executable_.isEmpty())
+        executable_ = QStringLiteral(ATREVO_OFFICE_PROGRAM_DIR "/soffice.bin");
+    watchdog_ = std::thread([this] { Watch(); });
+}
+
+OfficeProcess::~OfficeProcess() {
+    if (!detached_)
+        End();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopWatch_ = true;
+    }
+    wake_.notify_all();
+    watchdog_.join();
+}
+
+bool OfficeProcess::Spawn() {
+    std::vector<QByteArray> args = {
+        executable_.toLocal8Bit(),
+        QByteArrayLiteral("--invisible"),
+        QByteArrayLiteral("--norestore"),
+        QByteArrayLiteral("--nologo"),
+        QByteArrayLiteral("--nolockcheck"),
+        QByteArrayLiteral("--nodefault"),
+        QByteArrayLiteral("--nofirststartwizard"),
+        (QStringLiteral("-env:UserInstallation=file://") + profileFolder_).toUtf8(),
+        (QStringLiteral("--accept=pipe,name=") + pipeName_ + QStringLiteral(";urp;StarOffice.ComponentContext")).toUtf8(),
+    };
+    if (options_.Headless)
+        args.insert(args.begin() + 1, QByteArrayLiteral("--headless"));
+    std::vector<char*> argv;
+    for (QByteArray& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const bool dieWithParent = options_.Headless;
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        // Child: only async-signal-safe calls until exec.
+        setpgid(0, 0);
+        if (dieWithParent)
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, STDIN_FILENO);
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    setpgid(pid, pid);   // also from here, so the group exists before we may kill it
+    pid_ = pid;
+    return true;
+}
+
+uno::Reference<uno::XComponentContext> OfficeProcess::Start() {
+    if (remoteContext_.is())
+        return remoteContext_;
+    const QString programDir = QFileInfo(executable_).absolutePath();
+    if (!QFileInfo(executable_).isExecutable())
+        RaiseUnavailable(QStringLiteral("нет программы ") + executable_);
+
+    QByteArray pattern = (TempRoot() + QStringLiteral("/NV_Atrevo-office-XXXXXX")).toLocal8Bit();
+    if (!mkdtemp(pattern.data()))
+        RaiseUnavailable(QStringLiteral("нет временной папки для профиля"));
+    profileFolder_ = QString::fromLocal8Bit(pattern);
+    pipeName_ = QStringLiteral("NV_Atrevo_%1_%2").arg(getpid()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+
+    try {
+        uno::Reference<uno::XComponentContext> local = LocalContext(programDir);
+        uno::Reference<bridge::XUnoUrlResolver> resolver = bridge::UnoUrlResolver::create(local);
+        const OUString url = ToOUString(QStringLiteral("uno:pipe,name=") + pipeName_ +
+                                        QStringLiteral(";urp;StarOffice.ComponentContext"));
+        const auto deadline = std::chrono::steady_clock::now() + options_.StartTimeout;
+        int restarts = 0;
+        if (!Spawn())
+            RaiseUnavailable(QStringLiteral("fork не удался"));
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_.load()) {
+                pid_ = -1;
+                if (WIFEXITED(status) && WEXITSTATUS(status) == kOfficeRestartExitCode && restarts++ < 2) {
+                    if (!Spawn())
+                        RaiseUnavailable(QStringLiteral("fork не удался"));
+                    continue;
+                }
+                RaiseUnavailable(QStringLiteral("процесс завершился при запуске"));
+            }
+            try {
+                CallTimeLimit limit(*this, std::chrono::milliseconds(15000));
+                remoteContext_.set(resolver->resolve(url), uno::UNO_QUERY_THROW);
+                return remoteContext_;
+            } catch (const connection::NoConnectException&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            }
+        }
+        RaiseUnavailable(QStringLiteral("нет ответа за отведённое время"));
+    } catch (const VbError&) {
+        End();
+        throw;
+    } catch (const uno::Exception& e) {
+        End();
+        RaiseUnavailable(QString::fromUtf16(reinterpret_cast<const char16_t*>(e.Message.getStr()), e.Message.getLength()));
+    } catch (const std::exception& e) {
+        End();
+        RaiseUnavailable(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void OfficeProcess::End() {
+    const bool connected = remoteContext_.is();
+    if (connected && pid_ > 0 && !timedOut_) {
+        try {
+            CallTimeLimit limit(*this, options_.EndTimeout);
+            uno::Reference<frame::XDesktop2> desktop = frame::Desktop::create(remoteContext_);
+            desktop->terminate();
+        } catch (...) {
+            // The office may already be gone, or refuse; it is killed below.
+        }
+    }
+    remoteContext_.clear();
+    if (pid_ > 0) {
+        int status = 0;
+        // An office that never answered is not asked twice: it is killed at once.
+        if (!WaitForExit(connected ? options_.EndTimeout : std::chrono::milliseconds(0), &status)) {
+            KillGroup();
+            WaitForExit(std::chrono::milliseconds(5000), &status);
+        }
+        // Helper processes the office may have left in its group.
+        kill(-pid_, SIGKILL);
+        pid_ = -1;
+    }
+    RemoveProfile();
+}
+
+void OfficeProcess::Detach() { detached_ = true; }
+
+bool OfficeProcess::IsRunning() {
+    if (pid_ <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_.load()) {
+        pid_ = -1;
+        return false;
+    }
+    return true;
+}
+
+void OfficeProcess::KillGroup() {
+    if (pid_ > 0)
+        kill(-pid_, SIGKILL);
+}
+
+bool OfficeProcess::WaitForExit(std::chrono::milliseconds timeout, int* status) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        const pid_t r = waitpid(pid_, status, WNOHANG);
+        if (r == pid_.load() || (r < 0 && errno == ECHILD))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void OfficeProcess::RemoveProfile() {
+    if (profileFolder_.isEmpty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(profileFolder_.toStdString()), ignored);
+    profileFolder_.clear();
+}
+
+void OfficeProcess::Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopWatch_) {
+        if (deadline_ == std::chrono::steady_clock::time_point::max()) {
+            wake_.wait(lock);
+            continue;
+        }
+        if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout &&
+            std::chrono::steady_clock::now() >= deadline_) {
+            timedOut_ = true;
+            deadline_ = std::chrono::steady_clock::time_point::max();
+            KillGroup();
+        }
+    }
+}
+
+OfficeProcess::CallTimeLimit::CallTimeLimit(OfficeProcess& process, std::chrono::milliseconds limit)
+    : process_(process) {
+    std::lock_guard<std::mutex> lock(process_.mutex_);
+    previous_ = process_.deadline_;
+    process_.deadline_ = std::min(previous_, std::chrono::steady_clock::now() + limit);
+    process_.wake_.notify_all();
+}
+
+OfficeProcess::CallTimeLimit::~CallTimeLimit() {
+    std::lock_guard<std::mutex> lock(process_.mutex_);
+    process_.deadline_ = previous_;
+    process_.wake_.notify_all();
+}
+
+}  // namespace nv

@@ -1,0 +1,192 @@
+// End-to-end tests of the LibreOffice backend against a real office: a small
+// template with formulas, a second sheet "Форма2", a text-formatted cell, an
+// image and Basic macros in two libraries.
+#include "app/spreadsheet/libreoffice/LoSpreadsheetApplication.h"
+#include "common/ErrorInfo.h"
+#include "common/TextCodec.h"
+
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+
+using namespace nv;
+
+namespace {
+
+QString ReadAnsiFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing ") + path + QStringLiteral(">");
+    return FromAnsi(file.readAll());
+}
+
+bool ProcessAlive(long pid) {
+    if (pid <= 0)
+        return false;
+    // A zombie is not alive: read the state from /proc.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && text.mid(close + 2, 1) != "Z";
+}
+
+int32_t ErrorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const VbError& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
+class LibreOfficeCalcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        workingCopy_ = folder_.filePath(QStringLiteral("копия шаблона.fods"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SPREADSHEET_TEST_DATA "/template.fods"), workingCopy_));
+        app_ = StartLibreOfficeCalc(LibreOfficeOptions{});
+        pid_ = OfficeProcessId(*app_);
+        ASSERT_GT(pid_, 0);
+    }
+
+    void TearDown() override {
+        app_.reset();
+        EXPECT_FALSE(ProcessAlive(pid_)) << "the office outlived its application object";
+    }
+
+    QString Out(const QString& name) const { return folder_.filePath(name); }
+
+    QTemporaryDir folder_;
+    QString workingCopy_;
+    SpreadsheetApplicationRef app_;
+    long pid_ = -1;
+};
+
+TEST_F(LibreOfficeCalcTest, FillsRunsMacroAndSavesCsvOfActiveSheetAndForm2) {
+    WorkbookRef book = app_->Workbooks().Open(workingCopy_);
+    WorksheetRef form1 = book->Worksheets(QStringLiteral("Форма1"));
+    form1->Cells(1, 2) = QStringLiteral("2021г. 9 месяцев");
+    form1->Cells(2, 2) = QStringLiteral("150.5");          // a number in text
+    form1->Cells(4, 2) = QStringLiteral("054101001");      // text-formatted cell keeps the zero
+    form1->Cells(5, 1) = QStringLiteral("15.03.2021");     // a date
+    form1->Cells(5, 2) = QStringLiteral("=B2+0.5");        // a formula
+    form1->Cells(6, 1) = QStringLiteral("ООО \"Ромашка\", Москва");
+    form1->Cells(6, 2) = 12.25;
+    EXPECT_FALSE(book->saved());
+
+    // Another sheet is active before the macro; the macro activates Форма1.
+    app_->Sheets(QStringLiteral("Форма2")).Select();
+    app_->Run(QStringLiteral("Main"));
+
+    book->SaveAs(Out(QStringLiteral("NO_X_1.csv")), xl::xlCSV, false);
+    app_->Sheets(QStringLiteral("Форма2")).Select();
+    book->SaveAs(Out(QStringLiteral("NO_X_2.csv")), xl::xlCSV, false);
+    book->setSaved(true);
+    EXPECT_TRUE(book->saved());
+    book->Close();
+    app_->quit();
+    EXPECT_FALSE(ProcessAlive(pid_));
+
+    const QStringList first = ReadAnsiFile(Out(QStringLiteral("NO_X_1.csv"))).split(QStringLiteral("\n"));
+    ASSERT_GE(first.size(), 6) << first.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(first[0].trimmed(), QStringLiteral("Показатель,2021г. 9 месяцев,,"));
+    EXPECT_EQ(first[1].trimmed(), QStringLiteral("Выручка,150.5,,макрос выполнен"));
+    EXPECT_EQ(first[2].trimmed(), QStringLiteral("Удвоенная,301,,1301"));
+    EXPECT_EQ(first[3].trimmed(), QStringLiteral("КПП,054101001,,"));
+    EXPECT_EQ(first[4].trimmed(), QStringLiteral("15.03.2021,151,,"));
+    EXPECT_EQ(first[5].trimmed(), QStringLiteral("\"ООО \"\"Ромашка\"\", Москва\",12.25,,"));
+    // windows-1251 on disk
+    QFile raw(Out(QStringLiteral("NO_X_1.csv")));
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.readAll().startsWith("\xcf\xee\xea\xe0\xe7\xe0\xf2\xe5\xeb\xfc,"));
+
+    EXPECT_EQ(ReadAnsiFile(Out(QStringLiteral("NO_X_2.csv"))).trimmed(), QStringLiteral("Итог,451.5"));
+    // Nothing but the two files is left in the folder.
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
+}
+
+TEST_F(LibreOfficeCalcTest, MacroNameForms) {
+    WorkbookRef book = app_->Workbooks().Open(workingCopy_);
+    app_->Run(QStringLiteral("Module2.ShowSecond"));   // leaves Форма2 active in the hidden document
+    app_->Run(QStringLiteral("Extra.Tools.Mark"));     // writes 77 into Форма2.C1
+    app_->Run(QStringLiteral("'копия шаблона.fods'!module2.showsecond"));   // book prefix, any case
+    EXPECT_EQ(ErrorNumberOf([&] { app_->Run(QStringLiteral("NoSuchMacro")); }), err::SpreadsheetOperationFailed);
+    EXPECT_EQ(ErrorNumberOf([&] { app_->Run(QStringLiteral("Extra.Module1.Main")); }), err::SpreadsheetOperationFailed);
+    book->SaveAs(Out(QStringLiteral("active.csv")), xl::xlCSV, false);
+    EXPECT_EQ(ReadAnsiFile(Out(QStringLiteral("active.csv"))).trimmed(), QStringLiteral("Итог,0,77"));
+}
+
+TEST_F(LibreOfficeCalcTest, SavesMacroEnabledWorkbookAndWebArchive) {
+    WorkbookRef book = app_->Workbooks().Open(workingCopy_);
+    book->Worksheets(QStringLiteral("форма1"))->Cells(2, 2) = 10.0;   // sheet names compare without case
+    const QString xlsm = Out(QStringLiteral("out dir/NO_X.xlsm"));
+    QDir().mkpath(Out(QStringLiteral("out dir")));
+    book->SaveAs(xlsm, xl::xlOpenXMLWorkbookMacroEnabled, false);
+    book->SaveAs(Out(QStringLiteral("page.mht")), xl::xlWebArchive, false);
+
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsm, QStringLiteral("xl/workbook.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(20000));
+    const QString workbookXml = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(workbookXml.contains(QStringLiteral("Форма1")) && workbookXml.contains(QStringLiteral("Форма2")))
+        << workbookXml.left(400).toStdString();
+
+    QFile archive(Out(QStringLiteral("page.mht")));
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    const QByteArray mht = archive.readAll();
+    EXPECT_TRUE(mht.contains("MIME-Version: 1.0"));
+    EXPECT_TRUE(mht.contains("Content-Type: multipart/related;"));
+    EXPECT_TRUE(mht.contains("Content-Type: text/html"));
+    EXPECT_TRUE(mht.contains("Content-Type: image/")) << mht.left(2000).toStdString();
+    EXPECT_FALSE(QDir(folder_.path()).entryList({QStringLiteral(".*parts*")}, QDir::Dirs | QDir::Hidden).size());
+}
+
+TEST_F(LibreOfficeCalcTest, FailuresRaiseErrorsAndKeepTheOfficeUsable) {
+    EXPECT_EQ(ErrorNumberOf([&] { app_->Workbooks().Open(Out(QStringLiteral("нет такого.fods"))); }),
+              err::SpreadsheetOperationFailed);
+    WorkbookRef book = app_->Workbooks().Open(workingCopy_);
+    EXPECT_EQ(ErrorNumberOf([&] { book->Worksheets(QStringLiteral("Форма3")); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(ErrorNumberOf([&] { app_->Sheets(QStringLiteral("Форма3")).Select(); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(ErrorNumberOf([&] { book->SaveAs(Out(QStringLiteral("no/such/folder/x.csv")), xl::xlCSV, false); }),
+              err::SpreadsheetOperationFailed);
+    EXPECT_EQ(ErrorNumberOf([&] { book->SaveAs(Out(QStringLiteral("x.xls")), 56, false); }),
+              err::SpreadsheetOperationFailed);
+    book->Worksheets(QStringLiteral("Форма2"))->Cells(1, 3) = QStringLiteral("ещё работает");
+    app_->Workbooks().Close();
+    EXPECT_EQ(ErrorNumberOf([&] { app_->Run(QStringLiteral("Main")); }), err::SpreadsheetOperationFailed);
+}
+
+TEST(LibreOfficeStart, MissingOrHungOfficeFailsInTimeAndLeavesNothingRunning) {
+    QTemporaryDir folder;
+    const QString hung = folder.filePath(QStringLiteral("hung-office"));
+    QFile script(hung);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    for (const QString& executable : {folder.filePath(QStringLiteral("missing")), hung}) {
+        qputenv("ATREVO_SOFFICE", executable.toLocal8Bit());
+        LibreOfficeOptions options;
+        options.StartTimeout = std::chrono::milliseconds(1500);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(ErrorNumberOf([&] { StartLibreOfficeCalc(options); }), err::SpreadsheetUnavailable);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child process was left behind";
+    }
+    qunsetenv("ATREVO_SOFFICE");
+}
+
+}  // namespace
