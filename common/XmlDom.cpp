@@ -4,11 +4,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <libxml/entities.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
@@ -91,6 +93,17 @@ struct ErrorCollector {
             Message = XPathMessage(error->code);
     }
 
+    void TakeFatal(int code, int line, int column, const QString& message) {
+        if (Fatal)
+            return;
+        HasError = Fatal = true;
+        Domain = XML_FROM_PARSER;
+        Code = code;
+        Line = line;
+        Column = column;
+        Message = message;
+    }
+
     // libxml2 hands XPath errors to a context's handler without their text.
     static QString XPathMessage(int code) {
         static const char* const messages[] = {
@@ -138,11 +151,77 @@ private:
     void* previousGenericData_;
 };
 
+// Reads the source of a parse chunk by chunk, so that a large file is never
+// held in memory whole.
+using ChunkReader = std::function<qint64(char* buffer, qint64 size)>;
+
+// Entities stay references in the tree, and whoever reads the text expands
+// them. The parser bounds nested expansion (a "billion laughs" file is
+// refused) but not many references to one large entity, so the parse counts
+// the text all references of the document stand for and stops when it
+// exceeds this allowance plus this factor times the bytes read.
+constexpr qint64 kFreeExpansion = 1000000;
+constexpr qint64 kExpansionFactor = 5;
+constexpr qint64 kSizeCeiling = qint64(1) << 50;   // keeps the sums from overflowing
+
 // State of one parse, reachable from the parser context's _private.
 struct ParseState {
+    ChunkReader Read;
+    qint64 BytesRead = 0;
+    bool ReadFailed = false;
+
+    xmlParserCtxtPtr Context = nullptr;
     ErrorCollector ContextErrors;   // raised with the parser context: carry line and column
     ErrorCollector ThreadErrors;    // raised without it
+    bool Stopped = false;
+
+    qint64 ExpandedChars = 0;
+    QHash<const xmlEntity*, qint64> EntitySizes;
+
+    qint64 EntityTextSize(const xmlEntity* entity) {
+        if (entity == nullptr || entity->type != XML_ENTITY_DECL)
+            return 0;
+        if (auto known = EntitySizes.constFind(entity); known != EntitySizes.cend())
+            return *known;
+        EntitySizes.insert(entity, 0);   // a reference loop adds nothing
+        const qint64 size = entity->children ? NodeListTextSize(entity->children) : entity->length;
+        EntitySizes.insert(entity, size);
+        return size;
+    }
+
+    qint64 NodeListTextSize(const xmlNode* first) {
+        qint64 size = 0;
+        for (const xmlNode* node = first; node != nullptr && size < kSizeCeiling; node = node->next) {
+            switch (node->type) {
+            case XML_TEXT_NODE:
+            case XML_CDATA_SECTION_NODE: size += xmlStrlen(node->content); break;
+            case XML_ELEMENT_NODE: size += NodeListTextSize(node->children); break;
+            case XML_ENTITY_REF_NODE: size += EntityTextSize(reinterpret_cast<const xmlEntity*>(node->children)); break;
+            default: break;
+            }
+        }
+        return qMin(size, kSizeCeiling);
+    }
+
+    // Counts text that references stand for; stops the parse past the allowance.
+    void Expand(qint64 chars) {
+        ExpandedChars = qMin(ExpandedChars + chars, kSizeCeiling);
+        if (Stopped || ExpandedChars <= kFreeExpansion + kExpansionFactor * BytesRead)
+            return;
+        Stopped = true;
+        xmlParserInputPtr input = Context->inputNr > 0 ? Context->inputTab[0] : Context->input;
+        ContextErrors.TakeFatal(XML_ERR_ENTITY_LOOP, input ? input->line : 0, input ? input->col : 0,
+                                QStringLiteral("Maximum entity amplification factor exceeded"));
+        xmlStopParser(Context);
+    }
 };
+
+ParseState* MainParseState(void* userData) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
+    auto* state = ctxt ? static_cast<ParseState*>(ctxt->_private) : nullptr;
+    // Entity content is parsed with contexts of its own: only the document counts.
+    return state != nullptr && state->Context == ctxt ? state : nullptr;
+}
 
 void OnParserError(void* userData, XmlErrorArg error) {
     // The SAX user data of a parser context is the context itself.
@@ -151,15 +230,34 @@ void OnParserError(void* userData, XmlErrorArg error) {
         static_cast<ParseState*>(ctxt->_private)->ContextErrors.Take(error);
 }
 
+void OnReference(void* userData, const xmlChar* name) {
+    xmlSAX2Reference(userData, name);
+    if (ParseState* state = MainParseState(userData))
+        state->Expand(state->EntityTextSize(xmlGetDocEntity(state->Context->myDoc, name)));
+}
+
+void OnStartElement(void* userData, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+                    int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+                    const xmlChar** attributes) {
+    xmlSAX2StartElementNs(userData, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+                          defaultedCount, attributes);
+    ParseState* state = MainParseState(userData);
+    if (state == nullptr || state->Context->node == nullptr || attributeCount == 0)
+        return;
+    qint64 chars = 0;   // entity references in attribute values
+    for (const xmlAttr* attr = state->Context->node->properties; attr != nullptr; attr = attr->next)
+        for (const xmlNode* part = attr->children; part != nullptr; part = part->next)
+            if (part->type == XML_ENTITY_REF_NODE)
+                chars += state->EntityTextSize(reinterpret_cast<const xmlEntity*>(part->children));
+    if (chars > 0)
+        state->Expand(chars);
+}
+
 xmlParserInputPtr RefuseEntity(void*, const xmlChar*, const xmlChar*) {
     return nullptr;
 }
 
 void SkipExternalSubset(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
-
-// Reads the source of a parse chunk by chunk, so that a large file is never
-// held in memory whole.
-using ChunkReader = std::function<qint64(char* buffer, qint64 size)>;
 
 // How much of the error line after the error position is kept: a file that
 // is one long line is not held in memory whole.
@@ -265,18 +363,14 @@ QString EncodingOf(xmlParserCtxtPtr ctxt) {
 }
 
 // The parser pulls the source through these callbacks, a buffer at a time.
-struct PullSource {
-    ChunkReader Read;
-    bool Failed = false;
-};
-
 int PullRead(void* context, char* buffer, int size) {
-    auto* source = static_cast<PullSource*>(context);
-    const qint64 got = source->Read(buffer, size);
+    auto* state = static_cast<ParseState*>(context);
+    const qint64 got = state->Read(buffer, size);
     if (got < 0) {
-        source->Failed = true;
+        state->ReadFailed = true;
         return -1;
     }
+    state->BytesRead += got;
     return static_cast<int>(got);
 }
 
@@ -291,9 +385,9 @@ xmlDocPtr Parse(const std::function<ChunkReader()>& open, XmlParseError* error) 
     ParseState state;
     ThreadErrorRedirect redirect(&state.ThreadErrors);
 
-    PullSource source{open()};
+    state.Read = open();
     xmlParserCtxtPtr ctxt =
-        xmlCreateIOParserCtxt(nullptr, nullptr, PullRead, PullClose, &source, XML_CHAR_ENCODING_NONE);
+        xmlCreateIOParserCtxt(nullptr, nullptr, PullRead, PullClose, &state, XML_CHAR_ENCODING_NONE);
     if (ctxt == nullptr) {
         if (error) {
             *error = XmlParseError{};
@@ -303,17 +397,21 @@ xmlDocPtr Parse(const std::function<ChunkReader()>& open, XmlParseError* error) 
         return nullptr;
     }
     ctxt->_private = &state;
+    state.Context = ctxt;
     xmlCtxtUseOptions(ctxt, kParseOptions);
     ctxt->sax->serror = OnParserError;
+    ctxt->sax->reference = OnReference;
+    ctxt->sax->startElementNs = OnStartElement;
     ctxt->sax->resolveEntity = RefuseEntity;
     ctxt->sax->externalSubset = SkipExternalSubset;
     xmlParseDocument(ctxt);
-    const bool readFailed = source.Failed;
+    const bool readFailed = state.ReadFailed;
     xmlDocPtr doc = ctxt->myDoc;
-    const bool ok = doc != nullptr && ctxt->wellFormed && !readFailed;
+    const bool ok = doc != nullptr && ctxt->wellFormed && !readFailed && !state.Stopped;
     const QByteArray encoding = EncodingOf(ctxt).toLatin1();
     ctxt->myDoc = nullptr;
     ctxt->_private = nullptr;
+    state.Context = nullptr;
     xmlFreeParserCtxt(ctxt);
     if (ok)
         return doc;

@@ -27,6 +27,20 @@ QByteArray DeepNesting(int depth) {
     return bytes;
 }
 
+// One large entity referenced many times: each reference is cheap for the
+// parser, but the text they stand for is far larger than the file.
+QByteArray ManyReferencesToALargeEntity(const QByteArray& body) {
+    return "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY big \"" + QByteArray(20000, 'x') + "\">]>\n<r>" + body +
+           "</r>\n";
+}
+
+QByteArray Repeated(const QByteArray& piece, int count) {
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += piece;
+    return bytes;
+}
+
 struct HostileCase {
     const char* name;
     QByteArray bytes;
@@ -48,6 +62,9 @@ const HostileCase kHostileCases[] = {
      " <!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">\n"
      "]>\n"
      "<lolz a=\"&lol9;\">&lol9;</lolz>\n"},
+    {"many references to a large entity", ManyReferencesToALargeEntity(Repeated("&big;", 50000))},
+    {"many attribute references to a large entity",
+     ManyReferencesToALargeEntity(Repeated("<a v=\"&big;&big;&big;&big;&big;\"/>", 20000))},
     {"external entity to /etc/passwd",
      "<?xml version=\"1.0\"?>\n"
      "<!DOCTYPE r [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n"
@@ -81,12 +98,10 @@ TEST(HostileXml, LoadsWithoutExpandingOrLeakingAnything) {
             const QString all = AllText(document);
             EXPECT_FALSE(all.contains(QStringLiteral("root:"))) << c.name;
             EXPECT_LT(all.size(), 100000) << c.name;
-            std::cout << "[ loaded   ] " << c.name << "\n";
         } else {
             EXPECT_EQ(document, nullptr) << c.name;
             EXPECT_EQ(report.split(QStringLiteral("\r\n")).size(), 7) << c.name;
             EXPECT_FALSE(report.contains(QStringLiteral("root:"))) << c.name;
-            std::cout << "[ refused  ] " << c.name << "\n" << report.toStdString() << "\n";
         }
     }
 }
