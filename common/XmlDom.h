@@ -2,9 +2,11 @@
 // A small DOM over libxml2 with the operations the program uses: load a file
 // (in the encoding its prolog declares), XPath 1.0 selection, attributes and
 // node text. Loading is safe against hostile files: no DTD is loaded, no
-// external entity or network resource is fetched, entities are not expanded
-// beyond libxml2's built-in limits, and parse errors are reported with line,
-// column and the parser's reason.
+// external entity or network resource is fetched (external entities stay
+// unexpanded references), internal entities stay references whose total
+// text is bounded (a file that would expand far beyond its size is refused),
+// nesting deeper than libxml2's limit (256) is refused, and parse errors are
+// reported with line, column and the parser's reason.
 //
 // Nodes keep their document alive: an XmlNode may outlive the XmlDocumentRef
 // it came from.
@@ -44,8 +46,9 @@ public:
     // counted); 0 for other nodes.
     int AttributeCount() const;
 
-    // XPath 1.0 relative to this node. An invalid expression raises error 5
-    // with a description naming the expression.
+    // XPath 1.0 relative to this node. An invalid expression, or one whose
+    // value is not a node set ("count(x)"), raises error 5 with a description
+    // naming the expression.
     XmlNode SelectSingleNode(const QString& xpath) const;
     QList<XmlNode> SelectNodes(const QString& xpath) const;
 
