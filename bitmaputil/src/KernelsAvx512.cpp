@@ -28,54 +28,36 @@ alignas(16) constexpr uint8_t kLeadingBytesMask[32] = {
 // --- Counting the pixels of a band -----------------------------------------
 
 // Mask bit j is bit j%8 of source byte j/8, i.e. counter 8i+b counts pixel
-// 8i+7-b.
-template <typename LoadWord>
-NVQ_AVX512 inline void CountWordsIntoBlock(uint8_t* block, int rowCount, LoadWord loadWord) {
+// 8i+7-b. The first row of a band stores its counts, later rows add theirs;
+// rows are read one after the other, which streams from memory faster than
+// interleaving the rows of a band.
+template <bool FirstRow>
+NVQ_AVX512 inline void CountWord(uint8_t* block, uint64_t word) {
     const __m512i one = _mm512_set1_epi8(1);
-    __m512i counts = _mm512_setzero_si512();
-    for (int row = 0; row < rowCount; ++row)
-        counts = _mm512_mask_add_epi8(counts, _cvtu64_mask64(loadWord(row)), counts, one);
-    _mm512_storeu_si512(block, counts);
+    const __m512i counts = FirstRow ? _mm512_setzero_si512() : _mm512_loadu_si512(block);
+    _mm512_storeu_si512(block, _mm512_mask_add_epi8(counts, _cvtu64_mask64(word), counts, one));
 }
 
-// Two words per pass keep two independent add chains in flight.
-NVQ_AVX512 inline void CountWordPairIntoBlocks(uint8_t* block, const uint8_t* source, std::ptrdiff_t stride,
-                                               int rowCount) {
-    const __m512i one = _mm512_set1_epi8(1);
-    __m512i first = _mm512_setzero_si512();
-    __m512i second = _mm512_setzero_si512();
-    for (int row = 0; row < rowCount; ++row, source += stride) {
-        uint64_t words[2];
-        std::memcpy(words, source, 16);
-        first = _mm512_mask_add_epi8(first, _cvtu64_mask64(words[0]), first, one);
-        second = _mm512_mask_add_epi8(second, _cvtu64_mask64(words[1]), second, one);
-    }
-    _mm512_storeu_si512(block, first);
-    _mm512_storeu_si512(block + 64, second);
-}
-
-NVQ_AVX512 void CountRowsAvx512(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
-                              size_t rowBytes) {
+template <bool FirstRow>
+NVQ_AVX512 inline void CountRow(uint8_t* counters, const uint8_t* row, size_t rowBytes) {
     const size_t wholeWords = rowBytes / 8;
-    size_t w = 0;
-    for (; w + 2 <= wholeWords; w += 2) CountWordPairIntoBlocks(counters + 64 * w, firstRow + 8 * w, stride, rowCount);
-    for (; w < wholeWords; ++w) {
-        const uint8_t* source = firstRow + 8 * w;
-        CountWordsIntoBlock(counters + 64 * w, rowCount, [source, stride](int row) {
-            uint64_t word;
-            std::memcpy(&word, source + row * stride, 8);
-            return word;
-        });
+    for (size_t w = 0; w < wholeWords; ++w) {
+        uint64_t word;
+        std::memcpy(&word, row + 8 * w, 8);
+        CountWord<FirstRow>(counters + 64 * w, word);
     }
     // The last bytes of a row may end anywhere: never read past them.
     if (const size_t tail = rowBytes % 8) {
-        const uint8_t* source = firstRow + 8 * wholeWords;
-        CountWordsIntoBlock(counters + 64 * wholeWords, rowCount, [source, stride, tail](int row) {
-            uint64_t word = 0;
-            std::memcpy(&word, source + row * stride, tail);
-            return word;
-        });
+        uint64_t word = 0;
+        std::memcpy(&word, row + 8 * wholeWords, tail);
+        CountWord<FirstRow>(counters + 64 * wholeWords, word);
     }
+}
+
+NVQ_AVX512 void CountRowsAvx512(uint8_t* counters, const uint8_t* firstRow, std::ptrdiff_t stride, int rowCount,
+                                size_t rowBytes) {
+    CountRow<true>(counters, firstRow, rowBytes);
+    for (int row = 1; row < rowCount; ++row) CountRow<false>(counters, firstRow + row * stride, rowBytes);
 }
 
 NVQ_AVX512 void RestorePixelOrderAvx512(uint8_t* counters, size_t rowBytes) {
