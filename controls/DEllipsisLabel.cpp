@@ -1,0 +1,167 @@
+#include "controls/DEllipsisLabel.h"
+
+#include "controls/DrawingTools.h"
+#include "controls/PropertyBag.h"
+#include "controls/ScreenMetrics.h"
+#include "controls/TextEllipsis.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace vx {
+
+DEllipsisLabel::DEllipsisLabel(QWidget* parent) : QWidget(parent) {
+    SetFontObject(std::make_shared<vx::FontObject>(QWidget::font()));
+}
+
+void DEllipsisLabel::Changed() {
+    if (!updateLocked_)
+        update();
+}
+
+void DEllipsisLabel::SetCaption(const QString& caption) { caption_ = caption; Changed(); }
+void DEllipsisLabel::SetForeColor(uint color) { foreColor_ = color; Changed(); }
+void DEllipsisLabel::SetBackColor(uint color) { backColor_ = color; Changed(); }
+void DEllipsisLabel::SetEnabled(bool enabled) { enabled_ = enabled; Changed(); }
+void DEllipsisLabel::SetEngraveDisabled(bool engrave) { engraveDisabled_ = engrave; Changed(); }
+void DEllipsisLabel::SetBorderStyle(int style) { borderStyle_ = style; Changed(); }
+void DEllipsisLabel::SetAlignmentV(EnAlignmentV alignment) { alignmentV_ = alignment; Changed(); }
+void DEllipsisLabel::SetAlignmentH(EnAlignmentH alignment) { alignmentH_ = alignment; Changed(); }
+void DEllipsisLabel::SetEllipsis(EnEllipsisType type) { ellipsis_ = type; Changed(); }
+void DEllipsisLabel::SetTextMargin(int pixels) { textMargin_ = pixels; Changed(); }
+
+void DEllipsisLabel::SetFont(const QFont& font) {
+    SetFontObject(std::make_shared<vx::FontObject>(font));
+}
+
+void DEllipsisLabel::SetFontObject(FontRef font) {
+    if (!font || font == fontObject_)
+        return;
+    if (fontConnection_)
+        disconnect(fontConnection_);
+    fontObject_ = std::move(font);
+    fontConnection_ = connect(fontObject_.get(), &vx::FontObject::FontChanged, this, [this] {
+        QWidget::setFont(fontObject_->Font());
+        Changed();
+    });
+    QWidget::setFont(fontObject_->Font());
+    Changed();
+}
+
+void DEllipsisLabel::UnlockUpdate() {
+    updateLocked_ = false;
+    update();
+}
+
+void DEllipsisLabel::InitProperties() {
+    LockUpdate();
+    SetCaption(QString());
+    SetForeColor(syscolor::ButtonText);
+    SetBackColor(syscolor::ButtonFace);
+    SetEnabled(true);
+    SetEngraveDisabled(true);
+    SetBorderStyle(0);
+    SetFont(QWidget::font());
+    SetAlignmentV(alMidpoint);
+    SetAlignmentH(alLeftJustify);
+    SetEllipsis(eltEndEllipsis);
+    SetTextMargin(0);
+    UnlockUpdate();
+}
+
+void DEllipsisLabel::ReadProperties(const PropertyBag& bag) {
+    LockUpdate();
+    SetCaption(bag.ReadProperty(QStringLiteral("Caption"), QString()).toString());
+    SetForeColor(bag.ReadProperty(QStringLiteral("ForeColor"), syscolor::ButtonText).toUInt());
+    SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), syscolor::ButtonFace).toUInt());
+    SetEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
+    SetEngraveDisabled(bag.ReadProperty(QStringLiteral("EngraveDisabled"), true).toBool());
+    SetBorderStyle(bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt());
+    const QVariant font = bag.ReadProperty(QStringLiteral("Font"));
+    if (font.isValid())
+        SetFont(font.value<QFont>());
+    SetAlignmentV(static_cast<EnAlignmentV>(bag.ReadProperty(QStringLiteral("AlignmentV"), 2).toInt()));
+    SetAlignmentH(static_cast<EnAlignmentH>(bag.ReadProperty(QStringLiteral("AlignmentH"), 0).toInt()));
+    SetEllipsis(static_cast<EnEllipsisType>(bag.ReadProperty(QStringLiteral("Ellipsis"), 1).toInt()));
+    SetTextMargin(bag.ReadProperty(QStringLiteral("TextMargin"), 0).toInt());
+    UnlockUpdate();
+}
+
+void DEllipsisLabel::WriteProperties(PropertyBag& bag) const {
+    bag.WriteProperty(QStringLiteral("Caption"), caption_, QString());
+    bag.WriteProperty(QStringLiteral("ForeColor"), foreColor_, syscolor::ButtonText);
+    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, syscolor::ButtonFace);
+    bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
+    bag.WriteProperty(QStringLiteral("EngraveDisabled"), engraveDisabled_, true);
+    bag.WriteProperty(QStringLiteral("BorderStyle"), borderStyle_, 0);
+    bag.WriteProperty(QStringLiteral("Font"), fontObject_->Font(), QWidget::font());
+    bag.WriteProperty(QStringLiteral("AlignmentV"), alignmentV_, 2);
+    bag.WriteProperty(QStringLiteral("AlignmentH"), alignmentH_, 0);
+    bag.WriteProperty(QStringLiteral("Ellipsis"), ellipsis_, 1);
+    bag.WriteProperty(QStringLiteral("TextMargin"), textMargin_, 0);
+}
+
+QString DEllipsisLabel::ShortenedCaption(int widthPixels) const {
+    const QFontMetrics metrics(fontObject_->Font());
+    // One line: line breaks show as nothing more than blanks would.
+    QString text = caption_;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    switch (ellipsis_) {
+    case eltEndEllipsis:
+        return EndEllipsis(text, metrics, widthPixels);
+    case eltPathEllipsis:
+        return PathEllipsis(text, metrics, widthPixels);
+    default:
+        return text;   // clipped by the rectangle
+    }
+}
+
+void DEllipsisLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    const int w = (width() * TwipsPerPixelX()) / TwipsPerPixelX();
+    const int h = (height() * TwipsPerPixelY()) / TwipsPerPixelY();
+
+    QRect area(0, 0, w, h);
+    if (borderStyle_ == 1)
+        area = QRect(2, 2, w - 4, h - 4);
+    if (area.width() > 0 && area.height() > 0)
+        painter.fillRect(area, ToQColor(backColor_, pal));
+    area.adjust(textMargin_, textMargin_, -textMargin_, -textMargin_);
+
+    if (area.width() > 0 && area.height() > 0) {
+        int flags = Qt::TextSingleLine;
+        flags |= alignmentH_ == alRightJustify ? Qt::AlignRight : alignmentH_ == alCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+        flags |= alignmentV_ == alBottomJustify ? Qt::AlignBottom : alignmentV_ == alMidpoint ? Qt::AlignVCenter : Qt::AlignTop;
+        painter.setFont(fontObject_->Font());
+        const QString text = ShortenedCaption(area.width());
+        auto drawInto = [&](const QRect& r, const QColor& color) {
+            painter.save();
+            painter.setClipRect(r);
+            painter.setPen(color);
+            painter.drawText(r, flags, text);
+            painter.restore();
+        };
+        if (enabled_) {
+            drawInto(area, ToQColor(foreColor_, pal));
+        } else if (engraveDisabled_) {
+            drawInto(area.adjusted(1, 1, 0, 0), ToQColor(syscolor::Highlight3D, pal));
+            drawInto(area.adjusted(0, 0, -1, -1), ToQColor(syscolor::ButtonShadow, pal));
+        } else {
+            drawInto(area, ToQColor(syscolor::GrayText, pal));
+        }
+    }
+
+    if (borderStyle_ == 1) {
+        DrawPixelLine(painter, 0, 0, w - 1, 0, ToQColor(syscolor::ButtonShadow, pal));
+        DrawPixelLine(painter, 0, 0, 0, h - 1, ToQColor(syscolor::ButtonShadow, pal));
+        DrawPixelLine(painter, 1, 1, w - 2, 1, ToQColor(syscolor::DarkShadow3D, pal));
+        DrawPixelLine(painter, 1, 1, 1, h - 2, ToQColor(syscolor::DarkShadow3D, pal));
+        DrawPixelLine(painter, 0, h - 1, w - 1, h - 1, ToQColor(syscolor::Highlight3D, pal));
+        DrawPixelLine(painter, w - 1, 0, w - 1, h - 1, ToQColor(syscolor::Highlight3D, pal));
+        DrawPixelLine(painter, 1, h - 2, w - 2, h - 2, ToQColor(syscolor::Light3D, pal));
+        DrawPixelLine(painter, w - 2, 1, w - 2, h - 2, ToQColor(syscolor::Light3D, pal));
+    }
+}
+
+}  // namespace vx

@@ -1,0 +1,83 @@
+#pragma once
+// DFrame: a container panel filled with a background colour and edged by a
+// border of 1 to 4 pixels in one of four styles, drawn with four shadow
+// colours. Repainting can be suspended while a form changes several
+// properties in a row, and happens once when the suspension ends.
+
+#include "controls/ControlEnums.h"
+#include "controls/OleColor.h"
+#include "controls/VXExport.h"
+
+#include <QWidget>
+
+namespace vx {
+
+class PropertyBag;
+
+class VX_EXPORT DFrame : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
+    Q_PROPERTY(vx::EnBorderType BorderType READ BorderType WRITE SetBorderType)
+    Q_PROPERTY(uint BackColor READ BackColor WRITE SetBackColor)
+    Q_PROPERTY(uint ShadowColor0 READ ShadowColor0 WRITE SetShadowColor0)
+    Q_PROPERTY(uint ShadowColor1 READ ShadowColor1 WRITE SetShadowColor1)
+    Q_PROPERTY(uint ShadowColor2 READ ShadowColor2 WRITE SetShadowColor2)
+    Q_PROPERTY(uint ShadowColor3 READ ShadowColor3 WRITE SetShadowColor3)
+
+public:
+    explicit DFrame(QWidget* parent = nullptr);
+
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int width);
+    EnBorderType BorderType() const { return static_cast<EnBorderType>(borderType_); }
+    void SetBorderType(EnBorderType type);
+    uint BackColor() const { return backColor_; }
+    void SetBackColor(uint color);
+    uint ShadowColor0() const { return shadow_[0]; }
+    void SetShadowColor0(uint color) { SetShadowColor(0, color); }
+    uint ShadowColor1() const { return shadow_[1]; }
+    void SetShadowColor1(uint color) { SetShadowColor(1, color); }
+    uint ShadowColor2() const { return shadow_[2]; }
+    void SetShadowColor2(uint color) { SetShadowColor(2, color); }
+    uint ShadowColor3() const { return shadow_[3]; }
+    void SetShadowColor3(uint color) { SetShadowColor(3, color); }
+
+    Q_INVOKABLE void SuspendUpdate();
+    Q_INVOKABLE void UnsuspendUpdate(bool aForce = false);
+    Q_INVOKABLE bool IsUpdateSuspended() const { return suspendCount_ > 0; }
+    Q_INVOKABLE void Refresh();
+
+    void InitProperties();
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+
+    // How many repaints the panel has asked for (suspension bookkeeping).
+    int RepaintsRequested() const { return repaintsRequested_; }
+
+    // Paints the panel as its paint handler does, into painter (pixels).
+    void PaintFrame(QPainter& painter) const;
+
+signals:
+    // Tells the container that a property changed, so the form counts as modified.
+    void PropertyChanged(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void SetShadowColor(int index, uint color);
+    void RequestRepaint();
+    void Repaint();
+
+    int borderWidth_ = 2;
+    int borderType_ = stLoweredBorder;
+    OleColor backColor_ = syscolor::ButtonFace;
+    OleColor shadow_[4] = {syscolor::DarkShadow3D, syscolor::ButtonShadow, syscolor::Light3D, syscolor::Highlight3D};
+
+    int suspendCount_ = 0;
+    bool repaintPending_ = false;
+    int repaintsRequested_ = 0;
+};
+
+}  // namespace vx

@@ -1,0 +1,277 @@
+#include "controls/DLabel.h"
+
+#include "controls/DrawingTools.h"
+#include "controls/LabelLines.h"
+#include "controls/PropertyBag.h"
+#include "controls/ScreenMetrics.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace vx {
+
+short MouseButtonCode(Qt::MouseButtons buttons) {
+    short code = 0;
+    if (buttons & Qt::LeftButton)
+        code |= 1;
+    if (buttons & Qt::RightButton)
+        code |= 2;
+    if (buttons & Qt::MiddleButton)
+        code |= 4;
+    return code;
+}
+
+short ShiftCode(Qt::KeyboardModifiers modifiers) {
+    short code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+DLabel::DLabel(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    SetFontObject(std::make_shared<vx::FontObject>(QWidget::font()));
+}
+
+// ---- properties ----------------------------------------------------------
+
+void DLabel::Changed() {
+    if (!updateLocked_)
+        update();
+}
+
+void DLabel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    Changed();
+}
+
+void DLabel::SetLineBreakChar(const QString& text) {
+    lineBreakChar_ = text;
+    Changed();
+}
+
+void DLabel::SetAlignmentH(EnAlignmentH alignment) {
+    alignmentH_ = alignment;
+    Changed();
+}
+
+void DLabel::SetAlignmentV(EnAlignmentV alignment) {
+    alignmentV_ = alignment;
+    Changed();
+}
+
+void DLabel::SetFont(const QFont& font) {
+    SetFontObject(std::make_shared<vx::FontObject>(font));
+}
+
+void DLabel::SetFontObject(FontRef font) {
+    if (!font || font == fontObject_)
+        return;
+    if (fontConnection_)
+        disconnect(fontConnection_);
+    fontObject_ = std::move(font);
+    // A change of the font object applies it to the surface and repaints.
+    fontConnection_ = connect(fontObject_.get(), &vx::FontObject::FontChanged, this, [this] {
+        QWidget::setFont(fontObject_->Font());
+        Changed();
+    });
+    QWidget::setFont(fontObject_->Font());
+    Changed();
+}
+
+void DLabel::SetForeColor(uint color) {
+    foreColor_ = color;
+    Changed();
+}
+
+void DLabel::SetBackColor(uint color) {
+    backColor_ = color;
+    Changed();
+}
+
+void DLabel::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Changed();
+}
+
+void DLabel::SetEngraveDisabled(bool engrave) {
+    engraveDisabled_ = engrave;
+    Changed();
+}
+
+void DLabel::SetDrawFocusedBar(bool draw) {
+    drawFocusedBar_ = draw;
+    Changed();
+}
+
+void DLabel::UnlockUpdate() {
+    updateLocked_ = false;
+    update();
+}
+
+// ---- measuring -----------------------------------------------------------
+
+int DLabel::LineHeight() const {
+    return QFontMetrics(fontObject_->Font()).height() * TwipsPerPixelY();
+}
+
+int DLabel::TextWidth(const QString& text) const {
+    return QFontMetrics(fontObject_->Font()).horizontalAdvance(text) * TwipsPerPixelX();
+}
+
+QStringList DLabel::BreakLines(const QString& aText, int aWidth) const {
+    return BreakLabelLines(aText, aWidth, lineBreakChar_, [this](const QString& t) { return TextWidth(t); });
+}
+
+int DLabel::GetTextLinesCount(const QString& aText, int aWidth) const {
+    return static_cast<int>(BreakLines(aText, aWidth).size());
+}
+
+int DLabel::GetTextHeightEx(const QString& aText, int aWidth) const {
+    return GetTextLinesCount(aText, aWidth) * LineHeight();
+}
+
+int DLabel::GetTextHeight() const {
+    return GetTextHeightEx(caption_, width() * TwipsPerPixelX());
+}
+
+// ---- property bag --------------------------------------------------------
+
+void DLabel::InitProperties() {
+    LockUpdate();
+    SetAlignmentH(alLeftJustify);
+    SetAlignmentV(alTopJustify);
+    SetCaption(QString());
+    SetEnabled(true);
+    SetFontObject(GetDefaultFont());
+    SetForeColor(syscolor::ButtonText);
+    SetBackColor(syscolor::ButtonFace);
+    SetDrawFocusedBar(false);
+    SetLineBreakChar(QString());
+    SetEngraveDisabled(true);
+    UnlockUpdate();
+}
+
+void DLabel::ReadProperties(const PropertyBag& bag) {
+    LockUpdate();
+    SetCaption(bag.ReadProperty(QStringLiteral("Caption"), QString()).toString());
+    SetLineBreakChar(bag.ReadProperty(QStringLiteral("LineBreakChar"), QString()).toString());
+    SetAlignmentH(static_cast<EnAlignmentH>(bag.ReadProperty(QStringLiteral("AlignmentH"), 0).toInt()));
+    SetAlignmentV(static_cast<EnAlignmentV>(bag.ReadProperty(QStringLiteral("AlignmentV"), 0).toInt()));
+    const QVariant font = bag.ReadProperty(QStringLiteral("Font"));
+    if (font.isValid())
+        SetFont(font.value<QFont>());
+    else
+        SetFontObject(GetDefaultFont());
+    SetForeColor(bag.ReadProperty(QStringLiteral("ForeColor"), syscolor::ButtonText).toUInt());
+    SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), syscolor::ButtonFace).toUInt());
+    SetEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
+    SetEngraveDisabled(bag.ReadProperty(QStringLiteral("EngraveDisabled"), true).toBool());
+    UnlockUpdate();
+}
+
+void DLabel::WriteProperties(PropertyBag& bag) const {
+    bag.WriteProperty(QStringLiteral("Caption"), caption_, QString());
+    bag.WriteProperty(QStringLiteral("LineBreakChar"), lineBreakChar_, QString());
+    bag.WriteProperty(QStringLiteral("AlignmentH"), alignmentH_, 0);
+    bag.WriteProperty(QStringLiteral("AlignmentV"), alignmentV_, 0);
+    bag.WriteProperty(QStringLiteral("Font"), fontObject_->Font(), GetDefaultFont()->Font());
+    bag.WriteProperty(QStringLiteral("ForeColor"), foreColor_, syscolor::ButtonText);
+    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, syscolor::ButtonFace);
+    bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
+    bag.WriteProperty(QStringLiteral("EngraveDisabled"), engraveDisabled_, true);
+}
+
+// ---- painting ------------------------------------------------------------
+
+void DLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    painter.fillRect(rect(), ToQColor(backColor_, pal));
+
+    const int tx = TwipsPerPixelX();
+    const int ty = TwipsPerPixelY();
+    const int controlWidth = width() * tx;
+    const int controlHeight = height() * ty;
+    const QFont font = fontObject_->Font();
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+
+    const int lineHeight = LineHeight();
+    const QStringList lines = BreakLines(caption_, controlWidth);
+    const int blockHeight = static_cast<int>(lines.size()) * lineHeight;
+    int top = 0;
+    if (alignmentV_ == alBottomJustify)
+        top = controlHeight - blockHeight;
+    else if (alignmentV_ == alMidpoint)
+        top = (controlHeight - blockHeight) / 2;
+
+    int lastX = 0;
+    int widest = 0;
+    bool anyText = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString text = lines.size() > 1 ? TrimLabelBlanks(lines[i]) : lines[i];
+        const int textWidth = TextWidth(text);
+        int x = 0;
+        if (alignmentH_ == alRightJustify)
+            x = controlWidth - textWidth;
+        else if (alignmentH_ == alCenter)
+            x = (controlWidth - textWidth) / 2;
+        const int y = top + i * lineHeight;
+        lastX = x;
+        widest = std::max(widest, textWidth);
+        anyText = anyText || !text.isEmpty();
+
+        const int px = x / tx;
+        const int baseline = y / ty + metrics.ascent();
+        if (enabled_) {
+            painter.setPen(ToQColor(foreColor_, pal));
+            painter.drawText(px, baseline, text);
+        } else if (!engraveDisabled_) {
+            painter.setPen(ToQColor(syscolor::GrayText, pal));
+            painter.drawText(px, baseline, text);
+        } else {
+            painter.setPen(ToQColor(syscolor::Highlight3D, pal));
+            painter.drawText(px + 1, baseline + 1, text);
+            painter.setPen(ToQColor(syscolor::ButtonShadow, pal));
+            painter.drawText(px, baseline, text);
+        }
+    }
+
+    if (drawFocusedBar_ && anyText && blockHeight > 0) {
+        DrawFocusRectTwips(painter, lastX, top, lastX + widest + tx, top + blockHeight + ty,
+                           ToQColor(foreColor_, pal));
+    }
+}
+
+// ---- mouse ---------------------------------------------------------------
+
+void DLabel::mousePressEvent(QMouseEvent* event) {
+    emit OnMouseDown(MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
+                     float(event->position().x() * TwipsPerPixelX()), float(event->position().y() * TwipsPerPixelY()));
+}
+
+void DLabel::mouseMoveEvent(QMouseEvent* event) {
+    emit OnMouseMove(MouseButtonCode(event->buttons()), ShiftCode(event->modifiers()),
+                     float(event->position().x() * TwipsPerPixelX()), float(event->position().y() * TwipsPerPixelY()));
+}
+
+void DLabel::mouseReleaseEvent(QMouseEvent* event) {
+    emit OnMouseUp(MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
+                   float(event->position().x() * TwipsPerPixelX()), float(event->position().y() * TwipsPerPixelY()));
+    if (rect().contains(event->position().toPoint()))
+        emit OnClick();
+}
+
+void DLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    QWidget::mouseDoubleClickEvent(event);
+    emit OnDblClick();
+}
+
+}  // namespace vx

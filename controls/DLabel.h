@@ -1,0 +1,111 @@
+#pragma once
+// DLabel: a multi-line label that wraps its caption itself (word by word, with
+// an optional extra line-break string), aligns the block, draws a disabled
+// caption engraved, can frame its text with a focus rectangle, and forwards
+// mouse events. Its measuring methods let containers size themselves to a text.
+
+#include "controls/ControlEnums.h"
+#include "controls/DefaultFont.h"
+#include "controls/OleColor.h"
+#include "controls/VXExport.h"
+
+#include <QStringList>
+#include <QWidget>
+
+namespace vx {
+
+class PropertyBag;
+
+class VX_EXPORT DLabel : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString LineBreakChar READ LineBreakChar WRITE SetLineBreakChar)
+    Q_PROPERTY(vx::EnAlignmentH AlignmentH READ AlignmentH WRITE SetAlignmentH)
+    Q_PROPERTY(vx::EnAlignmentV AlignmentV READ AlignmentV WRITE SetAlignmentV)
+    Q_PROPERTY(QFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(uint ForeColor READ ForeColor WRITE SetForeColor)
+    Q_PROPERTY(uint BackColor READ BackColor WRITE SetBackColor)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool EngraveDisabled READ EngraveDisabled WRITE SetEngraveDisabled)
+    Q_PROPERTY(bool DrawFocusedBar READ DrawFocusedBar WRITE SetDrawFocusedBar STORED false)
+
+public:
+    explicit DLabel(QWidget* parent = nullptr);
+
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    QString LineBreakChar() const { return lineBreakChar_; }
+    void SetLineBreakChar(const QString& text);
+    EnAlignmentH AlignmentH() const { return static_cast<EnAlignmentH>(alignmentH_); }
+    void SetAlignmentH(EnAlignmentH alignment);
+    EnAlignmentV AlignmentV() const { return static_cast<EnAlignmentV>(alignmentV_); }
+    void SetAlignmentV(EnAlignmentV alignment);
+    QFont Font() const { return fontObject_->Font(); }
+    void SetFont(const QFont& font);   // a font object of its own with that font
+    FontRef FontObject() const { return fontObject_; }
+    void SetFontObject(FontRef font);   // refers to font (shared)
+    uint ForeColor() const { return foreColor_; }
+    void SetForeColor(uint color);
+    uint BackColor() const { return backColor_; }
+    void SetBackColor(uint color);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool EngraveDisabled() const { return engraveDisabled_; }
+    void SetEngraveDisabled(bool engrave);
+    bool DrawFocusedBar() const { return drawFocusedBar_; }
+    void SetDrawFocusedBar(bool draw);
+
+    // Text measuring, in twips.
+    Q_INVOKABLE int GetTextHeight() const;
+    Q_INVOKABLE int GetTextHeightEx(const QString& aText, int aWidth) const;
+    Q_INVOKABLE int GetTextLinesCount(const QString& aText, int aWidth) const;
+    // The lines the caption breaks into at aWidth twips.
+    QStringList BreakLines(const QString& aText, int aWidth) const;
+
+    void InitProperties();
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+    void LockUpdate() { updateLocked_ = true; }
+    void UnlockUpdate();
+
+    QSize sizeHint() const override { return QSize(120, 40); }
+
+signals:
+    void OnClick();
+    void OnDblClick();
+    void OnMouseDown(short Button, short Shift, float x, float y);
+    void OnMouseMove(short Button, short Shift, float x, float y);
+    void OnMouseUp(short Button, short Shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void Changed();
+    int LineHeight() const;
+    int TextWidth(const QString& text) const;
+
+    QString caption_;
+    QString lineBreakChar_;
+    int alignmentH_ = alLeftJustify;
+    int alignmentV_ = alTopJustify;
+    FontRef fontObject_;
+    QMetaObject::Connection fontConnection_;
+    OleColor foreColor_ = syscolor::ButtonText;
+    OleColor backColor_ = syscolor::ButtonFace;
+    bool enabled_ = true;
+    bool engraveDisabled_ = true;
+    bool drawFocusedBar_ = false;
+    bool updateLocked_ = false;
+};
+
+// Mouse button and shift-key codes of the mouse events (1 left, 2 right,
+// 4 middle; 1 Shift, 2 Ctrl, 4 Alt) and the point in twips.
+short MouseButtonCode(Qt::MouseButtons buttons);
+short ShiftCode(Qt::KeyboardModifiers modifiers);
+
+}  // namespace vx

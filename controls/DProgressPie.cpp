@@ -1,0 +1,208 @@
+#include "controls/DProgressPie.h"
+
+#include "controls/MapToRange.h"
+#include "controls/PropertyBag.h"
+#include "controls/ScreenMetrics.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vx {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Stands for angle 0, so that the sector's radius line at three o'clock is drawn.
+constexpr double kNearZero = 1e-7;
+
+int ToSixteenthsOfDegree(double radians) {
+    return static_cast<int>(std::lround(radians * 180.0 / kPi * 16.0));
+}
+
+// A sector from angle a1 counter-clockwise to a2 (radians from three o'clock).
+void DrawSector(QPainter& painter, const QRectF& disc, double a1, double a2) {
+    double span = a2 - a1;
+    if (span < 0)
+        span += 2 * kPi;
+    painter.drawPie(disc, ToSixteenthsOfDegree(a1), ToSixteenthsOfDegree(span));
+}
+
+// The filled part of a pie: from twelve o'clock clockwise through angle a.
+void DrawFilledPart(QPainter& painter, const QRectF& disc, double a) {
+    if (a < 0.001)
+        return;
+    if (a < kPi / 2) {
+        DrawSector(painter, disc, kPi / 2 - a, kPi / 2);
+    } else {
+        DrawSector(painter, disc, kNearZero, kPi / 2);
+        DrawSector(painter, disc, 2 * kPi - (a - kPi / 2), kNearZero);
+    }
+}
+
+}  // namespace
+
+DProgressPie::DProgressPie(QWidget* parent) : QWidget(parent) {
+    SetFontObject(GetDefaultFont());
+}
+
+void DProgressPie::Changed() {
+    if (!updateLocked_)
+        update();
+}
+
+void DProgressPie::SetMin(double v) { min_ = v; Changed(); }
+void DProgressPie::SetMax(double v) { max_ = v; Changed(); }
+void DProgressPie::SetValue(double v) { value_ = v; Changed(); }
+void DProgressPie::SetMin2(double v) { min2_ = v; Changed(); }
+void DProgressPie::SetMax2(double v) { max2_ = v; Changed(); }
+void DProgressPie::SetValue2(double v) { value2_ = v; Changed(); }
+void DProgressPie::SetRadius2Part(double part) { radius2Part_ = part; Changed(); }
+void DProgressPie::SetText(const QString& text) { text_ = text; Changed(); }
+void DProgressPie::SetTextColor(uint color) { textColor_ = color; Changed(); }
+void DProgressPie::SetPieColor(uint color) { pieColor_ = color; Changed(); }
+void DProgressPie::SetPieBackColor(uint color) { pieBackColor_ = color; Changed(); }
+void DProgressPie::SetPieColor2(uint color) { pieColor2_ = color; Changed(); }
+void DProgressPie::SetPieBackColor2(uint color) { pieBackColor2_ = color; Changed(); }
+void DProgressPie::SetBorderClearance(int twips) { borderClearance_ = twips; Changed(); }
+
+void DProgressPie::SetFont(const QFont& font) {
+    SetFontObject(std::make_shared<vx::FontObject>(font));
+}
+
+void DProgressPie::SetFontObject(FontRef font) {
+    if (!font || font == fontObject_)
+        return;
+    if (fontConnection_)
+        disconnect(fontConnection_);
+    fontObject_ = std::move(font);
+    fontConnection_ = connect(fontObject_.get(), &vx::FontObject::FontChanged, this, [this] { Changed(); });
+    Changed();
+}
+
+void DProgressPie::UnlockUpdate() {
+    updateLocked_ = false;
+    update();
+}
+
+// ---- property bag --------------------------------------------------------
+
+void DProgressPie::InitProperties() {
+    LockUpdate();
+    SetMin(0);
+    SetMax(100);
+    SetValue(0);
+    SetMin2(0);
+    SetMax2(100);
+    SetValue2(0);
+    SetRadius2Part(0);
+    SetText(QString());
+    SetTextColor(0x00FF00);
+    SetPieColor(0);
+    SetPieBackColor(0xFFFFFF);
+    SetPieColor2(0);
+    SetPieBackColor2(0xFFFFFF);
+    SetFontObject(GetDefaultFont());
+    SetBorderClearance(0);
+    UnlockUpdate();
+}
+
+// As for the bar, the bag's default of Max and Max2 is 0.
+void DProgressPie::ReadProperties(const PropertyBag& bag) {
+    LockUpdate();
+    SetMin(bag.ReadProperty(QStringLiteral("Min"), 0.0).toDouble());
+    SetMax(bag.ReadProperty(QStringLiteral("Max"), 0.0).toDouble());
+    SetValue(bag.ReadProperty(QStringLiteral("Value"), 0.0).toDouble());
+    SetMin2(bag.ReadProperty(QStringLiteral("Min2"), 0.0).toDouble());
+    SetMax2(bag.ReadProperty(QStringLiteral("Max2"), 0.0).toDouble());
+    SetValue2(bag.ReadProperty(QStringLiteral("Value2"), 0.0).toDouble());
+    SetRadius2Part(bag.ReadProperty(QStringLiteral("Radius2Part"), 0.0).toDouble());
+    SetText(bag.ReadProperty(QStringLiteral("Text"), QString()).toString());
+    SetTextColor(bag.ReadProperty(QStringLiteral("TextColor"), 0x00FF00u).toUInt());
+    SetPieColor(bag.ReadProperty(QStringLiteral("PieColor"), 0u).toUInt());
+    SetPieBackColor(bag.ReadProperty(QStringLiteral("PieBackColor"), 0xFFFFFFu).toUInt());
+    SetPieColor2(bag.ReadProperty(QStringLiteral("PieColor2"), 0u).toUInt());
+    SetPieBackColor2(bag.ReadProperty(QStringLiteral("PieBackColor2"), 0xFFFFFFu).toUInt());
+    const QVariant font = bag.ReadProperty(QStringLiteral("Font"));
+    if (font.isValid())
+        SetFont(font.value<QFont>());
+    else
+        SetFontObject(GetDefaultFont());
+    SetBorderClearance(bag.ReadProperty(QStringLiteral("BorderClearance"), 0).toInt());
+    UnlockUpdate();
+}
+
+void DProgressPie::WriteProperties(PropertyBag& bag) const {
+    bag.WriteProperty(QStringLiteral("Min"), min_, 0.0);
+    bag.WriteProperty(QStringLiteral("Max"), max_, 0.0);
+    bag.WriteProperty(QStringLiteral("Value"), value_, 0.0);
+    bag.WriteProperty(QStringLiteral("Min2"), min2_, 0.0);
+    bag.WriteProperty(QStringLiteral("Max2"), max2_, 0.0);
+    bag.WriteProperty(QStringLiteral("Value2"), value2_, 0.0);
+    bag.WriteProperty(QStringLiteral("Radius2Part"), radius2Part_, 0.0);
+    bag.WriteProperty(QStringLiteral("Text"), text_, QString());
+    bag.WriteProperty(QStringLiteral("TextColor"), textColor_, 0x00FF00u);
+    bag.WriteProperty(QStringLiteral("PieColor"), pieColor_, 0u);
+    bag.WriteProperty(QStringLiteral("PieBackColor"), pieBackColor_, 0xFFFFFFu);
+    bag.WriteProperty(QStringLiteral("PieColor2"), pieColor2_, 0u);
+    bag.WriteProperty(QStringLiteral("PieBackColor2"), pieBackColor2_, 0xFFFFFFu);
+    bag.WriteProperty(QStringLiteral("Font"), fontObject_->Font(), GetDefaultFont()->Font());
+    bag.WriteProperty(QStringLiteral("BorderClearance"), borderClearance_, 0);
+}
+
+// ---- drawing -------------------------------------------------------------
+
+void DProgressPie::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    painter.fillRect(rect(), ToQColor(syscolor::ButtonFace, pal));
+
+    const int tx = TwipsPerPixelX();
+    const int ty = TwipsPerPixelY();
+    const int W = width() * tx;
+    const int H = height() * ty;
+    const int d = std::min(W - 2 * borderClearance_, H - 2 * borderClearance_);
+    if (d < 1)
+        return;
+    const int R = ((d / 2) / tx) * tx;
+    const int cx = ((W / 2) / tx) * tx;
+    const int cy = ((H / 2) / ty) * ty;
+
+    // In pixels from here on; the pie is round in x pixels.
+    const QPointF centre(cx / tx, cy / ty);
+    auto disc = [&](int radiusTwips) {
+        const double r = radiusTwips / tx;
+        return QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+    };
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    painter.setPen(ToQColor(pieColor_, pal));
+    painter.setBrush(ToQColor(pieBackColor_, pal));
+    painter.drawEllipse(disc(R));
+    painter.setBrush(ToQColor(pieColor_, pal));
+    DrawFilledPart(painter, disc(R), MapToRange(value_, min_, max_, 0, 2 * kPi));
+
+    if (radius2Part_ > 0) {
+        const int r2 = (static_cast<int>(MapToRange(radius2Part_, 0, 1, 0, R)) / tx) * tx;
+        if (r2 > 0) {
+            painter.setPen(ToQColor(pieBackColor2_, pal));
+            painter.setBrush(ToQColor(pieBackColor2_, pal));
+            painter.drawEllipse(disc(r2));
+            painter.setPen(ToQColor(pieColor2_, pal));
+            painter.setBrush(ToQColor(pieColor2_, pal));
+            DrawFilledPart(painter, disc(std::min(r2 + tx, R)), MapToRange(value2_, min2_, max2_, 0, 2 * kPi));
+        }
+    }
+
+    const QFont font = fontObject_->Font();
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    painter.setPen(ToQColor(textColor_, pal));
+    const int textX = cx - (metrics.horizontalAdvance(text_) * tx) / 2;
+    const int textY = cy - (metrics.height() * ty) / 2;
+    painter.drawText(textX / tx, textY / ty + metrics.ascent(), text_);
+}
+
+}  // namespace vx

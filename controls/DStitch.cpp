@@ -1,0 +1,139 @@
+#include "controls/DStitch.h"
+
+#include "controls/DrawingTools.h"
+#include "controls/OleColor.h"
+#include "controls/PropertyBag.h"
+#include "controls/ScreenMetrics.h"
+
+#include <QPainter>
+
+namespace vx {
+
+DStitch::DStitch(QWidget* parent) : QWidget(parent) {
+    ApplySize();
+}
+
+QSize DStitch::sizeHint() const {
+    const int across = stitchWidth_ + 1;
+    return stitchOrient_ == soVerticalStitch ? QSize(across, 100) : QSize(100, across);
+}
+
+void DStitch::Changed() {
+    if (updateLocked_)
+        return;
+    ApplySize();
+    update();
+}
+
+void DStitch::SetStitchWidth(int pixels) { stitchWidth_ = pixels; Changed(); }
+void DStitch::SetStitchType(EnStitchType type) { stitchType_ = type; Changed(); }
+void DStitch::SetStitchOrient(EnStitchOrient orient) { stitchOrient_ = orient; Changed(); }
+void DStitch::SetStitchEnding(EnStitchEnding ending) { stitchEnding_ = ending; Changed(); }
+
+// Takes the length from the size the form gave and keeps StitchWidth + 1 pixels across.
+void DStitch::ApplySize() {
+    const bool vertical = stitchOrient_ == soVerticalStitch;
+    length_ = vertical ? height() * TwipsPerPixelY() : width() * TwipsPerPixelX();
+    const int across = std::max(stitchWidth_ + 1, 0);
+    if (vertical) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        setFixedWidth(across);
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        setFixedHeight(across);
+    }
+}
+
+void DStitch::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ApplySize();
+}
+
+void DStitch::InitProperties() {
+    updateLocked_ = true;
+    SetStitchType(stSharpenedStitch);
+    SetStitchWidth(2);
+    SetStitchOrient(soHorizontalStitch);
+    SetStitchEnding(seFascaEnding);
+    updateLocked_ = false;
+    Changed();
+}
+
+void DStitch::ReadProperties(const PropertyBag& bag) {
+    updateLocked_ = true;
+    SetStitchType(static_cast<EnStitchType>(bag.ReadProperty(QStringLiteral("StitchType"), 1).toInt()));
+    SetStitchWidth(bag.ReadProperty(QStringLiteral("StitchWidth"), 2).toInt());
+    SetStitchOrient(static_cast<EnStitchOrient>(bag.ReadProperty(QStringLiteral("StitchOrient"), 0).toInt()));
+    SetStitchEnding(static_cast<EnStitchEnding>(bag.ReadProperty(QStringLiteral("StitchEnding"), 1).toInt()));
+    updateLocked_ = false;
+    Changed();
+}
+
+void DStitch::WriteProperties(PropertyBag& bag) const {
+    bag.WriteProperty(QStringLiteral("StitchType"), stitchType_, 1);
+    bag.WriteProperty(QStringLiteral("StitchWidth"), stitchWidth_, 2);
+    bag.WriteProperty(QStringLiteral("StitchOrient"), stitchOrient_, 0);
+    bag.WriteProperty(QStringLiteral("StitchEnding"), stitchEnding_, 1);
+}
+
+void DStitch::paintEvent(QPaintEvent*) {
+    const int w = stitchWidth_;
+    if (w < 2 || w > 20)
+        return;
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    const QColor highlight = ToQColor(syscolor::Highlight3D, pal);
+    const QColor light = ToQColor(syscolor::Light3D, pal);
+    const QColor shadow = ToQColor(syscolor::ButtonShadow, pal);
+    const QColor darkShadow = ToQColor(syscolor::DarkShadow3D, pal);
+
+    const bool vertical = stitchOrient_ == soVerticalStitch;
+    const bool lowered = stitchType_ == stLoweredStitch;
+    const int lastAlong = (vertical ? PixelsY(length_) : PixelsX(length_)) - 1;
+    const int lastAcross = w;
+
+    // A coordinate below 5000 counts from the start edge; from 5000 on,
+    // 10000 - v pixels back from the last pixel. Lowered turns it all by 180°.
+    auto resolve = [](int v, int last) { return v < 5000 ? v : last - (10000 - v); };
+    auto point = [&](int along, int across) {
+        if (lowered) {
+            along = 10000 - along;
+            across = 10000 - across;
+        }
+        const int a = resolve(along, lastAlong);
+        const int c = resolve(across, lastAcross);
+        return vertical ? QPoint(c, a) : QPoint(a, c);
+    };
+    auto line = [&](int along1, int across1, int along2, int across2, const QColor& color) {
+        const QPoint p1 = point(along1, across1);
+        const QPoint p2 = point(along2, across2);
+        DrawPixelLine(painter, p1.x(), p1.y(), p2.x(), p2.y(), color);
+    };
+    auto row = [&](int across, const QColor& color) { line(0, across, 10000, across, color); };
+
+    row(0, highlight);
+    if (w == 2) {
+        row(1, shadow);
+    } else if (w == 3 || w == 4) {
+        row(1, light);
+        row(2, shadow);
+        if (w == 4)
+            row(3, darkShadow);
+    } else {
+        for (int i = 1; i <= w - 3; ++i)
+            row(i, light);
+        row(w - 2, shadow);
+        row(w - 1, darkShadow);
+    }
+
+    if (stitchEnding_ == seFascaEnding && w > 2) {
+        line(0, 0, 0, 9999, highlight);
+        line(0, 10000, 0, 10000, light);
+        line(10000, 1, 10000, 10000, w == 3 ? shadow : darkShadow);
+        line(10000, 0, 10000, 0, shadow);
+    }
+}
+
+}  // namespace vx
