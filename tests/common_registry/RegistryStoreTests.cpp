@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace nv;
 
 namespace {
@@ -185,4 +188,31 @@ TEST_F(RegistryStore, ADamagedStoreFileIsLeftAsItIs) {
     // The machine's root is a file of its own and still works.
     EXPECT_TRUE(RegSetValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Y"), QStringLiteral("N"),
                             RegistryValue::FromDword(1)));
+}
+
+TEST_F(RegistryStore, WritersInSeveralProcessesLoseNothing) {
+    constexpr int kProcesses = 4;
+    constexpr int kValuesEach = 15;
+    const QString key = QStringLiteral("Software\\Race");
+    QList<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int i = 0; i < kValuesEach; ++i)
+                ok = RegSetValue(HKEY_CURRENT_USER, key, QStringLiteral("p%1_%2").arg(p).arg(i),
+                                 RegistryValue::FromDword(static_cast<quint32>(i))) && ok;
+            _exit(ok ? 0 : 1);
+        }
+        children.append(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::optional<RegKey> race = RegOpenKey(HKEY_CURRENT_USER, key);
+    ASSERT_TRUE(race);
+    EXPECT_EQ(RegValueNames(*race).size(), kProcesses * kValuesEach);
 }
