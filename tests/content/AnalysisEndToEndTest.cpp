@@ -1,0 +1,186 @@
+// End to end: the real program in batch mode ("/c csv <report> <folder>")
+// with LibreOffice fills the shipped template with one sample report, runs
+// its macro and writes "<name>_1.csv" (the analysis sheet, active after the
+// macro) and "<name>_2.csv" (sheet "Форма2"). Every ratio, model score and
+// evaluation of the analysis column must equal the methodology computed here
+// from the report XML.
+//
+// The command is the built program; ATREVO_BATCH_COMMAND replaces it (for
+// example by a stand-in that drives LibreOffice the same way).
+#include "AnalysisCsv.h"
+#include "FinancialMethod.h"
+#include "ReportFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+using namespace content_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSource = ATREVO_SOURCE_DIR;
+
+struct ReportCase {
+    std::string name;     // test name
+    std::string folder;   // below the source tree
+    std::string knd;
+    std::string year;
+    std::string period;
+    std::string version;  // empty: any
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+std::string findReport(const ReportCase& c) {
+    for (const auto& path : xmlFilesUnder(kSource + "/" + c.folder)) {
+        XmlFile f(path);
+        if (f.attribute("Файл/Документ", "КНД") == c.knd && f.attribute("Файл/Документ", "ОтчетГод") == c.year &&
+            f.attribute("Файл/Документ", "Период") == c.period &&
+            (c.version.empty() || f.attribute("Файл", "ВерсФорм") == c.version))
+            return path;
+    }
+    return {};
+}
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the batch analysis of one report into a fresh folder; returns the folder.
+fs::path runBatch(const std::string& report, const std::string& caseName) {
+    const fs::path work = fs::path(ATREVO_TEST_WORK_DIR) / caseName;
+    fs::remove_all(work);
+    fs::create_directories(work / "registry");
+    fs::create_directories(work / "tmp");
+    const fs::path out = work / "out";
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("NV_REGISTRY_DIR", (work / "registry").c_str(), 1);
+    setenv("TMPDIR", (work / "tmp").c_str(), 1);
+    const char* replacement = std::getenv("ATREVO_BATCH_COMMAND");
+    const std::string program = replacement && *replacement ? replacement : quoted(ATREVO_PROGRAM);
+    const std::string command = program + " /c csv " + quoted(report) + " " + quoted(out.string()) + " > " +
+                                quoted((work / "program.log").string()) + " 2>&1";
+    const int rc = std::system(command.c_str());
+    EXPECT_EQ(rc, 0) << command;
+    return out;
+}
+
+class AnalysisEndToEnd : public ::testing::TestWithParam<ReportCase> {};
+
+void expectCell(const std::string& code, const std::string& actual, const ExpectedCell& expected) {
+    SCOPED_TRACE("code " + code + ", cell \"" + actual + "\"");
+    if (expected.text) {
+        EXPECT_EQ(actual, *expected.text);
+        return;
+    }
+    if (!expected.number) {
+        EXPECT_EQ(actual, "") << "expected an empty cell";
+        return;
+    }
+    const auto n = parseCsvNumber(actual);
+    ASSERT_TRUE(n.has_value()) << "expected " << *expected.number;
+    EXPECT_NEAR(n->value, *expected.number, n->tolerance);
+}
+
+}  // namespace
+
+TEST_P(AnalysisEndToEnd, EveryIndicatorOfTheCsvMatchesTheMethodology) {
+    const ReportCase& c = GetParam();
+    const std::string report = findReport(c);
+    ASSERT_FALSE(report.empty()) << "no sample report for " << c.name;
+    const fs::path out = runBatch(report, c.name);
+    const std::string base = fs::path(report).stem().string();
+
+    const fs::path analysisCsv = out / (base + "_1.csv");
+    const fs::path incomeCsv = out / (base + "_2.csv");
+    ASSERT_TRUE(fs::exists(analysisCsv)) << analysisCsv;
+    ASSERT_TRUE(fs::exists(incomeCsv)) << incomeCsv;
+    const CsvTable analysis = readCsv(analysisCsv.string());
+
+    // The one column that received the document carries its heading in row 1.
+    std::vector<size_t> filled;
+    for (size_t col = 2; col < analysis.at(0).size(); ++col)
+        if (!analysis[0][col].empty()) filled.push_back(col);
+    ASSERT_EQ(filled.size(), 1u) << "one report, one period column";
+    const size_t col = filled.front();
+    XmlFile xml(report);
+    const std::string periodName = c.period == "21" ? "I кв" : c.period == "31" || c.period == "22" ? "II кв"
+                                   : c.period == "33" || c.period == "23"                          ? "III кв"
+                                                                                                    : "IV кв";
+    EXPECT_EQ(analysis[0][col], c.year + "г. " + periodName);
+
+    std::map<std::string, ExpectedCell> expected;
+    const bool statement = c.knd == "0710099" || c.knd == "0710096";
+    expected = statement ? expectedForStatement(readStatement(xml)) : expectedEmptyStatement();
+    auto declarations = expectedForDeclarations(c.knd == "1151006" ? &xml : nullptr, c.knd == "1151001" ? &xml : nullptr);
+    expected.insert(declarations.begin(), declarations.end());
+
+    std::map<std::string, size_t> rowOf;
+    for (size_t r = 0; r < analysis.size(); ++r) {
+        const std::string code = cellOf(analysis, r, 1);
+        if (!code.empty() && !rowOf.count(code)) rowOf[code] = r;
+    }
+    for (const auto& [code, cell] : expected) {
+        auto it = rowOf.find(code);
+        ASSERT_NE(it, rowOf.end()) << "the analysis sheet has no row " << code;
+        expectCell(code, cellOf(analysis, it->second, col), cell);
+    }
+    EXPECT_GE(expected.size(), 200u);
+
+    // "Форма2": the income statement as transferred, revenue of the reporting year.
+    const CsvTable income = readCsv(incomeCsv.string());
+    ASSERT_FALSE(income.empty());
+    EXPECT_EQ(cellOf(income, 0, col), analysis[0][col]);
+    if (statement) {
+        bool revenueFound = false;
+        for (size_t r = 0; r < income.size() && !revenueFound; ++r) {
+            if (cellOf(income, r, 1) != "2110") continue;
+            revenueFound = true;
+            const auto n = parseCsvNumber(cellOf(income, r, col));
+            ASSERT_TRUE(n.has_value());
+            EXPECT_NEAR(n->value, readStatement(xml).income.at("2110")[0], n->tolerance);
+        }
+        EXPECT_TRUE(revenueFound);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleReports, AnalysisEndToEnd,
+    ::testing::Values(
+        ReportCase{"PlantStatement2021", "data/samples/plant", "0710099", "2021", "34", ""},
+        ReportCase{"PlantStatement2019OldFormat", "data/samples/plant", "0710099", "2019", "34", ""},
+        ReportCase{"TraderStatement2021Distressed", "data/samples/trader", "0710099", "2021", "34", ""},
+        ReportCase{"EquityNamedKapital", "tests/content/format-samples", "0710099", "2021", "34", "5.11"},
+        ReportCase{"SimplifiedStatement", "tests/content/format-samples", "0710096", "2021", "34", "5.03"},
+        ReportCase{"ProfitTaxDeclaration", "data/samples/plant", "1151006", "2021", "34", ""},
+        ReportCase{"VatDeclarationDistressed", "data/samples/trader", "1151001", "2021", "24", ""}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+
+TEST(AnalysisEndToEndWorkbook, XlsKindWritesTheMacroEnabledWorkbook) {
+    const std::string report =
+        findReport(ReportCase{"", "data/samples/plant", "0710099", "2021", "34", ""});
+    ASSERT_FALSE(report.empty());
+    const std::string program = std::getenv("ATREVO_BATCH_COMMAND") && *std::getenv("ATREVO_BATCH_COMMAND")
+                                    ? std::getenv("ATREVO_BATCH_COMMAND")
+                                    : quoted(ATREVO_PROGRAM);
+    const fs::path work = fs::path(ATREVO_TEST_WORK_DIR) / "XlsKind";
+    fs::remove_all(work);
+    fs::create_directories(work / "registry");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("NV_REGISTRY_DIR", (work / "registry").c_str(), 1);
+    const std::string command = program + " /c xls " + quoted(report) + " " + quoted((work / "out").string());
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const fs::path xlsm = work / "out" / (fs::path(report).stem().string() + ".xlsm");
+    ASSERT_TRUE(fs::exists(xlsm)) << xlsm;
+    std::ifstream f(xlsm, std::ios::binary);
+    char magic[2] = {};
+    f.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK") << "an Office Open XML package";
+}
