@@ -4,6 +4,7 @@ namespace nv {
 
 int ScriptedUi::MsgBox(const QString& text, int flags, const QString& title) {
     Messages.append({text, flags, title});
+    PushedDepthDuringLastMessage = PushedCursorDepth;
     if (!Answers.empty()) {
         const int answer = Answers.front();
         Answers.pop_front();

@@ -23,6 +23,8 @@ public:
     QStringList GetOpenFileNames(const OpenFileRequest& request) override;
     void SetDefaultCursor() override { ++DefaultCursorCount; }
     void SetBusyCursor() override { ++BusyCursorCount; }
+    void PushDefaultCursor() override { ++PushedCursorDepth; }
+    void PopCursor() override { --PushedCursorDepth; }
     bool IsUnattended() const override { return Unattended; }
 
     std::deque<int> Answers;               // answers to the next message boxes
@@ -32,6 +34,8 @@ public:
     QList<OpenFileRequest> FileRequests;
     int DefaultCursorCount = 0;
     int BusyCursorCount = 0;
+    int PushedCursorDepth = 0;   // pushes not yet popped
+    int PushedDepthDuringLastMessage = 0;
     bool Unattended = false;
 };
 

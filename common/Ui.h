@@ -51,6 +51,11 @@ public:
     virtual void SetDefaultCursor() {}
     virtual void SetBusyCursor() {}
 
+    // Shows the default arrow until the matching PopCursor, which puts the
+    // pointer that was on before back (used around modal questions).
+    virtual void PushDefaultCursor() {}
+    virtual void PopCursor() {}
+
     // True when no person is there to answer (batch runs, no display).
     virtual bool IsUnattended() const { return false; }
 };

@@ -18,5 +18,7 @@ TEST(AskYesNo, AsksWithYesNoAndTheGivenIconAndTellsYesFromNo) {
     EXPECT_EQ(ui.Messages[0].Title, QStringLiteral("Norvik: Финансовый анализ"));
     EXPECT_EQ(ui.Messages[0].Buttons(), mb::YesNo);
     EXPECT_EQ(ui.Messages[0].Icon(), mb::Exclamation);
-    EXPECT_EQ(ui.DefaultCursorCount, 2);
+    // The arrow is on while the question is shown and the earlier pointer is back afterwards.
+    EXPECT_EQ(ui.PushedDepthDuringLastMessage, 1);
+    EXPECT_EQ(ui.PushedCursorDepth, 0);
 }
