@@ -1,0 +1,255 @@
+#include "app/analysis/SumTable.h"
+
+#include "common/ErrorInfo.h"
+
+#include <QRegularExpression>
+
+namespace nv {
+
+struct SumTable::Condition {
+    enum class Kind { And, Or, Compare } kind = Kind::Compare;
+    std::shared_ptr<Condition> left, right;
+    int column = -1;
+    QString op;
+    QString value;
+
+    bool Matches(const QStringList& row) const {
+        switch (kind) {
+        case Kind::And:
+            return left->Matches(row) && right->Matches(row);
+        case Kind::Or:
+            return left->Matches(row) || right->Matches(row);
+        case Kind::Compare:
+            break;
+        }
+        const QString& cell = row.at(column);
+        if (op == QLatin1String("LIKE"))
+            return LikePattern().match(cell).hasMatch();
+        const int order = cell.compare(value, Qt::CaseInsensitive);
+        if (op == QLatin1String("="))
+            return order == 0;
+        if (op == QLatin1String("<>"))
+            return order != 0;
+        if (op == QLatin1String("<"))
+            return order < 0;
+        if (op == QLatin1String(">"))
+            return order > 0;
+        if (op == QLatin1String("<="))
+            return order <= 0;
+        return order >= 0;
+    }
+
+    QRegularExpression LikePattern() const {
+        QString pattern = QStringLiteral("^");
+        for (const QChar c : value) {
+            if (c == QLatin1Char('*') || c == QLatin1Char('%'))
+                pattern += QStringLiteral(".*");
+            else if (c == QLatin1Char('_'))
+                pattern += QLatin1Char('.');
+            else
+                pattern += QRegularExpression::escape(QString(c));
+        }
+        pattern += QLatin1Char('$');
+        return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    }
+};
+
+namespace {
+
+// A recursive-descent parser over the filter text.
+class FilterParser {
+public:
+    FilterParser(const QString& text, const QStringList& columns) : text_(text), columns_(columns) {}
+
+    std::shared_ptr<SumTable::Condition> Parse() {
+        auto condition = ParseOr();
+        SkipBlanks();
+        if (!condition || pos_ != text_.size())
+            return nullptr;
+        return condition;
+    }
+
+private:
+    using Ref = std::shared_ptr<SumTable::Condition>;
+
+    void SkipBlanks() {
+        while (pos_ < text_.size() && text_[pos_].isSpace())
+            ++pos_;
+    }
+
+    // Consumes keyword when it stands at the position as a whole word.
+    bool Keyword(const char* keyword) {
+        SkipBlanks();
+        const QString word = QString::fromLatin1(keyword);
+        if (text_.mid(pos_, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+            return false;
+        const qsizetype end = pos_ + word.size();
+        if (end < text_.size() && (text_[end].isLetterOrNumber() || text_[end] == QLatin1Char('_')))
+            return false;
+        pos_ = end;
+        return true;
+    }
+
+    Ref Join(SumTable::Condition::Kind kind, Ref left, Ref right) {
+        if (!left || !right)
+            return nullptr;
+        auto node = std::make_shared<SumTable::Condition>();
+        node->kind = kind;
+        node->left = std::move(left);
+        node->right = std::move(right);
+        return node;
+    }
+
+    Ref ParseOr() {
+        Ref left = ParseAnd();
+        while (left && Keyword("OR"))
+            left = Join(SumTable::Condition::Kind::Or, left, ParseAnd());
+        return left;
+    }
+
+    Ref ParseAnd() {
+        Ref left = ParseClause();
+        while (left && Keyword("AND"))
+            left = Join(SumTable::Condition::Kind::And, left, ParseClause());
+        return left;
+    }
+
+    Ref ParseClause() {
+        SkipBlanks();
+        if (pos_ < text_.size() && text_[pos_] == QLatin1Char('(')) {
+            ++pos_;
+            Ref inner = ParseOr();
+            SkipBlanks();
+            if (!inner || pos_ >= text_.size() || text_[pos_] != QLatin1Char(')'))
+                return nullptr;
+            ++pos_;
+            return inner;
+        }
+        auto node = std::make_shared<SumTable::Condition>();
+        node->column = ParseColumn();
+        if (node->column < 0)
+            return nullptr;
+        node->op = ParseOperator();
+        if (node->op.isEmpty() || !ParseValue(node->value))
+            return nullptr;
+        return node;
+    }
+
+    int ParseColumn() {
+        SkipBlanks();
+        QString name;
+        if (pos_ < text_.size() && text_[pos_] == QLatin1Char('[')) {
+            const qsizetype close = text_.indexOf(QLatin1Char(']'), pos_ + 1);
+            if (close < 0)
+                return -1;
+            name = text_.mid(pos_ + 1, close - pos_ - 1);
+            pos_ = close + 1;
+        } else {
+            const qsizetype start = pos_;
+            while (pos_ < text_.size() && (text_[pos_].isLetterOrNumber() || text_[pos_] == QLatin1Char('_')))
+                ++pos_;
+            name = text_.mid(start, pos_ - start);
+        }
+        for (int i = 0; i < columns_.size(); ++i)
+            if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    QString ParseOperator() {
+        SkipBlanks();
+        for (const char* op : {"<>", "<=", ">=", "=", "<", ">"}) {
+            const QString text = QString::fromLatin1(op);
+            if (text_.mid(pos_, text.size()) == text) {
+                pos_ += text.size();
+                return text;
+            }
+        }
+        return Keyword("LIKE") ? QStringLiteral("LIKE") : QString();
+    }
+
+    bool ParseValue(QString& value) {
+        SkipBlanks();
+        if (pos_ >= text_.size())
+            return false;
+        const QChar quote = text_[pos_];
+        if (quote == QLatin1Char('\'') || quote == QLatin1Char('"')) {
+            ++pos_;
+            while (pos_ < text_.size()) {
+                if (text_[pos_] == quote) {
+                    if (pos_ + 1 < text_.size() && text_[pos_ + 1] == quote) {
+                        value += quote;
+                        pos_ += 2;
+                        continue;
+                    }
+                    ++pos_;
+                    return true;
+                }
+                value += text_[pos_++];
+            }
+            return false;   // no closing quote
+        }
+        static const QRegularExpression number(QStringLiteral("^[+-]?\\d+([.,]\\d+)?"));
+        const auto match = number.match(text_.mid(pos_));
+        if (!match.hasMatch())
+            return false;
+        value = match.captured(0);
+        pos_ += value.size();
+        return true;
+    }
+
+    const QString& text_;
+    const QStringList& columns_;
+    qsizetype pos_ = 0;
+};
+
+}  // namespace
+
+SumTable::SumTable(QStringList columns) : columns_(std::move(columns)) {}
+
+void SumTable::AddRow(const QStringList& values) {
+    QStringList row = values;
+    while (row.size() < columns_.size())
+        row.append(QString());
+    for (const QString& value : row)
+        if (value.size() > 255)
+            RaiseError(err::TypeMismatch, QStringLiteral("Multiple-step operation generated errors. Check each status value."));
+    rows_.push_back(row);
+}
+
+bool SumTable::SetFilter(const QString& filter) {
+    auto parsed = FilterParser(filter, columns_).Parse();
+    if (!parsed)
+        return false;
+    filter_ = std::move(parsed);
+    return true;
+}
+
+int SumTable::ColumnIndex(const QString& name) const {
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int SumTable::VisibleCount() const {
+    int count = 0;
+    for (const QStringList& row : rows_)
+        if (!filter_ || filter_->Matches(row))
+            ++count;
+    return count;
+}
+
+QStringList SumTable::VisibleValues(const QString& column) const {
+    const int index = ColumnIndex(column);
+    QStringList values;
+    if (index < 0)
+        return values;
+    for (const QStringList& row : rows_)
+        if (!filter_ || filter_->Matches(row))
+            values.append(row.at(index));
+    return values;
+}
+
+}  // namespace nv
