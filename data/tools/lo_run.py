@@ -6,6 +6,7 @@ run the template's macro and export the analysis sheet and "Форма2" as CSV
 (comma, windows-1251) plus the whole workbook as PDF and .ods.
 
     lo_run.py <out-dir> <report.xml>...
+    lo_run.py /c csv|xls <report.xml> <out-dir>   (the program's batch grammar and file names)
 
 Used to check the template before the program exists and to render docs/.
 LibreOffice runs headless with a private profile; the driver is an
@@ -56,6 +57,8 @@ Sub Run(docPath As String, cellsPath As String, outDir As String)
     oDoc.storeToURL(ConvertToURL(outDir & "/workbook.pdf"), p())
     p(0).Value = "calc8"
     oDoc.storeToURL(ConvertToURL(outDir & "/workbook.ods"), p())
+    p(0).Value = "Calc MS Excel 2007 VBA XML"
+    oDoc.storeToURL(ConvertToURL(outDir & "/workbook.xlsm"), p())
     Dim o As Integer
     o = FreeFile
     Open outDir & "/active_sheet.txt" For Output As #o
@@ -132,8 +135,14 @@ def ensure_profile():
 
 
 def main():
-    out = os.path.abspath(sys.argv[1])
-    reports = sys.argv[2:]
+    batch_kind = None
+    if len(sys.argv) == 5 and sys.argv[1] == "/c":
+        batch_kind, report, out = sys.argv[2], sys.argv[3], os.path.abspath(sys.argv[4])
+        reports = [report]
+        final_out, out = out, os.path.join(out, ".lo_run")
+    else:
+        out = os.path.abspath(sys.argv[1])
+        reports = sys.argv[2:]
     os.makedirs(out, exist_ok=True)
     desc = load_descriptor()
     cells = collect_cells(desc, reports)
@@ -155,6 +164,15 @@ def main():
     for name in ("sheet_1.csv", "sheet_2.csv", "workbook.pdf"):
         if not os.path.exists(os.path.join(out, name)):
             sys.exit(f"LibreOffice did not write {name}")
+    if batch_kind:
+        base = os.path.splitext(os.path.basename(reports[0]))[0]
+        if batch_kind == "csv":
+            shutil.copy(os.path.join(out, "sheet_1.csv"), os.path.join(final_out, base + "_1.csv"))
+            shutil.copy(os.path.join(out, "sheet_2.csv"), os.path.join(final_out, base + "_2.csv"))
+        else:
+            shutil.copy(os.path.join(out, "workbook.xlsm"), os.path.join(final_out, base + ".xlsm"))
+        shutil.rmtree(out)
+        return
     print(f"active sheet: {open(os.path.join(out, 'active_sheet.txt'), encoding='utf-8', errors='replace').read().strip()}")
 
 
