@@ -49,8 +49,13 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
-// Median wall time in milliseconds of `runs` calls, after one untimed call.
-double MedianMilliseconds(int runs, const std::function<void()>& work) {
+struct Timing {
+    double median = 0;  // wall time, milliseconds
+    double best = 0;
+};
+
+// Wall times of `runs` calls, after one untimed call.
+Timing Measure(int runs, const std::function<void()>& work) {
     work();
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -59,7 +64,7 @@ double MedianMilliseconds(int runs, const std::function<void()>& work) {
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.front()};
 }
 
 struct Destination {
@@ -140,12 +145,14 @@ int main(int argc, char** argv) {
                 CV_VERSION, cv::getNumThreads(), options.runs, options.referenceRuns);
 
     volatile uint64_t sink = 0;
-    const double floorMs = MedianMilliseconds(options.runs, [&] { sink = sink + ReadOnce(page.bits); });
+    const Timing floor = Measure(options.runs, [&] { sink = sink + ReadOnce(page.bits); });
+    const double floorMs = floor.median;
     std::printf("memory floor (one read of the packed source): %.2f ms, %.1f GB/s\n\n", floorMs,
                 double(page.bits.size()) / (floorMs * 1e6));
 
     cv::Mat unpacked(options.height, options.width, CV_8UC1);
-    const double unpackMs = MedianMilliseconds(options.runs, [&] { Unpack(page, unpacked); });
+    const Timing unpack = Measure(options.runs, [&] { Unpack(page, unpacked); });
+    const double unpackMs = unpack.median;
 
     const double fx = options.width / 20000.0, fy = options.height / 14000.0;
     const std::vector<Case> cases = {
@@ -156,35 +163,38 @@ int main(int argc, char** argv) {
     };
     const std::vector<nvq::KernelLevel> levels = nvq::SupportedKernelLevels();
 
-    std::printf("%-24s %-22s %10s %9s\n", "case", "implementation", "median ms", "Gpx/s");
+    std::printf("%-24s %-22s %10s %9s %9s\n", "case", "implementation", "median ms", "Gpx/s", "best ms");
     bool allMet = true;
     for (const Case& c : cases) {
         Destination reference(c.destinationWidth, c.destinationHeight);
-        const double referenceMs = MedianMilliseconds(options.referenceRuns, [&] {
+        const Timing referenceTime = Measure(options.referenceRuns, [&] {
             ReferenceReduceBitmap(&reference.header, reference.bits.data(), &page.header, page.bits.data());
         });
+        const double referenceMs = referenceTime.median;
         cv::Mat resized;
         const cv::Size size(c.destinationWidth, c.destinationHeight);
-        const double resizeMs =
-            MedianMilliseconds(options.runs, [&] { cv::resize(unpacked, resized, size, 0, 0, cv::INTER_AREA); });
+        const Timing resize =
+            Measure(options.runs, [&] { cv::resize(unpacked, resized, size, 0, 0, cv::INTER_AREA); });
+        const double resizeMs = resize.median;
         const double openCvMs = resizeMs + unpackMs;
 
-        auto line = [&](const std::string& what, double ms) {
-            std::printf("%-24s %-22s %10.2f %9.2f\n", c.name, what.c_str(), ms, Gpx(pixels, ms));
+        auto line = [&](const std::string& what, double ms, double best) {
+            std::printf("%-24s %-22s %10.2f %9.2f %9.2f\n", c.name, what.c_str(), ms, Gpx(pixels, ms), best);
         };
-        line("reference per-pixel", referenceMs);
-        line("OpenCV unpack+resize", openCvMs);
-        line("OpenCV resize only", resizeMs);
-        line("memory floor", floorMs);
+        line("reference per-pixel", referenceMs, referenceTime.best);
+        line("OpenCV unpack+resize", openCvMs, resize.best + unpack.best);
+        line("OpenCV resize only", resizeMs, resize.best);
+        line("memory floor", floorMs, floor.best);
 
         for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
             nvq::UseKernelLevel(*level);
             Destination ours(c.destinationWidth, c.destinationHeight);
-            const double ms = MedianMilliseconds(options.runs, [&] {
+            const Timing time = Measure(options.runs, [&] {
                 ReduceBitmap(&ours.header, ours.bits.data(), &page.header, page.bits.data());
             });
+            const double ms = time.median;
             const bool identical = ours.bits == reference.bits;
-            line(std::string("NVQutils ") + nvq::KernelLevelName(*level), ms);
+            line(std::string("NVQutils ") + nvq::KernelLevelName(*level), ms, time.best);
             const double vsOpenCv = openCvMs / ms, vsReference = referenceMs / ms, vsFloor = ms / floorMs;
             bool met = identical;
             std::string goal;
@@ -210,7 +220,8 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     }
-    std::printf("unpacking 1-bit to 8-bit alone: %.2f ms\n", unpackMs);
+    std::printf("unpacking 1-bit to 8-bit alone: %.2f ms (best %.2f)\n", unpackMs, unpack.best);
+    std::printf("ratios use medians; 'best' is the fastest run, for machines shared with other work\n");
     std::printf("targets with the best kernels on this CPU: %s\n", allMet ? "all met" : "some MISSED");
     return 0;
 }

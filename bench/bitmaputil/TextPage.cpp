@@ -29,7 +29,7 @@ TextPage MakeTextPage(int32_t width, int32_t height) {
 
     // Proportions of 12-point text at 1200 dpi, scaled down for small pages.
     const double scale = std::clamp(width / 20000.0, 0.05, 1.0);
-    const int64_t linePitch = std::max<int64_t>(6, int64_t(200 * scale));
+    const int64_t linePitch = std::max<int64_t>(6, int64_t(260 * scale));
     const int64_t glyphHeight = std::max<int64_t>(4, int64_t(135 * scale));
     const int64_t glyphWidth = std::max<int64_t>(3, int64_t(95 * scale));
     const int64_t gap = std::max<int64_t>(1, int64_t(22 * scale));

@@ -25,6 +25,9 @@ constexpr size_t kVectorSlack = 128;
 // byte, the row rounded up to whole 8-byte words, plus the slack.
 inline size_t CounterBytes(size_t rowBytes) { return (rowBytes + 7) / 8 * 64 + kVectorSlack; }
 
+// Distance between the planar fields of grouped counting.
+inline size_t GroupFieldStride(size_t rowBytes) { return (rowBytes + 63) / 64 * 64 + kVectorSlack; }
+
 struct KernelSet {
     const char* name;
 
@@ -46,6 +49,19 @@ struct KernelSet {
     // counters up to kVectorSlack bytes past the last pixel.
     void (*reduceColumns)(const uint8_t* counters, const ColumnPlan& plan, const CoverageFactors& factors,
                           uint8_t* out);
+
+    // Grouped counting (ColumnPlan::groupPixels); both null when the set has
+    // none. countGroups counts, for every source byte i in
+    // [byteBegin, byteEnd) of `rowCount` rows, the set pixels of each of its
+    // 8/G groups of G pixels (leftmost group first) into planar fields:
+    // fields[k * fieldStride + i] for group k. Reads only those bytes of each
+    // row; may write up to 32 bytes past byteEnd in each field.
+    void (*countGroups)(uint8_t* fields, size_t fieldStride, const uint8_t* firstRow, std::ptrdiff_t stride,
+                        int rowCount, size_t byteBegin, size_t byteEnd, int groupPixels);
+    // Writes the coverage bytes of one span whose groupPixels is set, from
+    // the fields, with the span's float factor.
+    void (*reduceGroupedSpan)(const uint8_t* fields, size_t fieldStride, const ColumnSpan& span, float factor,
+                              uint8_t* out);
 };
 
 const KernelSet& PortableKernels();

@@ -1,7 +1,7 @@
 // AVX2 kernels. Compiled with per-function target attributes (not a per-file
 // -mavx2) so that no AVX2 code can leak into functions shared with the other
 // paths; they only run after the dispatcher has seen AVX2 on the CPU.
-#include "Kernels.h"
+#include "GroupedKernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
@@ -171,7 +171,7 @@ NVQ_AVX2 void ReduceColumnsAvx2(const uint8_t* counters, const ColumnPlan& plan,
     }
 }
 
-constexpr KernelSet kAvx2{"avx2", CountRowsAvx2, nullptr, ReduceColumnsAvx2};
+constexpr KernelSet kAvx2{"avx2", CountRowsAvx2, nullptr, ReduceColumnsAvx2, CountGroupsAvx2, ReduceGroupedSpanAvx2};
 
 }  // namespace
 

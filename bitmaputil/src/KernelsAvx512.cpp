@@ -2,7 +2,7 @@
 // AVX2 ones. A 64-bit source word loads straight into a mask register, so one
 // masked byte add counts 64 pixels; the counters then hold each byte's pixels
 // in reverse order until restorePixelOrder swaps them back once per band.
-#include "Kernels.h"
+#include "GroupedKernels.h"
 
 #if defined(__x86_64__)
 
@@ -164,7 +164,10 @@ NVQ_AVX512 void ReduceColumnsAvx512(const uint8_t* counters, const ColumnPlan& p
     }
 }
 
-constexpr KernelSet kAvx512{"avx512", CountRowsAvx512, RestorePixelOrderAvx512, ReduceColumnsAvx512};
+// Grouped counting has no AVX-512 version of its own: the AVX2 one is
+// already close to the memory speed.
+constexpr KernelSet kAvx512{"avx512",        CountRowsAvx512, RestorePixelOrderAvx512, ReduceColumnsAvx512,
+                            CountGroupsAvx2, ReduceGroupedSpanAvx2};
 
 }  // namespace
 

@@ -57,7 +57,7 @@ void ReduceColumnsPortable(const uint8_t* counters, const ColumnPlan& plan, cons
     }
 }
 
-constexpr KernelSet kPortable{"portable", CountRowsPortable, nullptr, ReduceColumnsPortable};
+constexpr KernelSet kPortable{"portable", CountRowsPortable, nullptr, ReduceColumnsPortable, nullptr, nullptr};
 
 }  // namespace
 

@@ -1,8 +1,10 @@
 #include "MonochromeReduction.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ReductionPlan.h"
@@ -24,6 +26,25 @@ private:
     uint8_t* data_ = nullptr;
 };
 
+// Set pixels of columns [x, x + width) in `rows` rows, straight from the
+// source bits; for the few columns outside the grouped spans.
+uint64_t CountSetPixels(const uint8_t* firstRow, int64_t stride, int64_t rows, int64_t x, int64_t width) {
+    const int64_t firstByte = x / 8, lastByte = (x + width - 1) / 8;
+    const auto firstMask = static_cast<uint8_t>(0xFFu >> (x % 8));
+    const auto lastMask = static_cast<uint8_t>(0xFFu << (7 - (x + width - 1) % 8));
+    uint64_t set = 0;
+    for (int64_t row = 0; row < rows; ++row) {
+        const uint8_t* bytes = firstRow + row * stride;
+        for (int64_t i = firstByte; i <= lastByte; ++i) {
+            uint8_t byte = bytes[i];
+            if (i == firstByte) byte &= firstMask;
+            if (i == lastByte) byte &= lastMask;
+            set += static_cast<uint64_t>(std::popcount(byte));
+        }
+    }
+    return set;
+}
+
 uint8_t ExactCoverage(uint64_t set, uint64_t pixels) {
     return pixels == 0 ? 255 : static_cast<uint8_t>((static_cast<unsigned __int128>(set) * 255) / pixels);
 }
@@ -42,6 +63,11 @@ public:
         factors_.narrow.reserve(columns_.classWidth.size());
         const int64_t tallestBand = *std::max_element(rows_.count.begin(), rows_.count.end());
         if (tallestBand > kMaxRowsPerCounterPass) wideCounters_.resize(static_cast<size_t>(request.sourceWidth));
+        if (kernels.countGroups) PlanGroupedCounting(columns_, tallestBand);
+        if (columns_.groupPixels) {
+            fieldStride_ = GroupFieldStride(rowBytes_);
+            fields_.emplace(fieldStride_ * size_t(8 / columns_.groupPixels));
+        }
     }
 
     void Run() {
@@ -56,12 +82,16 @@ public:
             if (height == 0) {
                 std::memset(destination, 255, columns);
             } else if (height <= kMaxRowsPerCounterPass) {
-                CountBand(source, static_cast<int>(height));
                 if (height != factorsHeight) {
                     ComputeCoverageFactors(columns_, height, factors_);
                     factorsHeight = height;
                 }
-                kernels_.reduceColumns(counters_.data(), columns_, factors_, destination);
+                if (fields_) {
+                    ReduceBandInGroups(source, static_cast<int>(height), destination);
+                } else {
+                    CountBand(source, static_cast<int>(height));
+                    kernels_.reduceColumns(counters_.data(), columns_, factors_, destination);
+                }
             } else {
                 ReduceTallBand(source, height, destination);
             }
@@ -73,6 +103,31 @@ private:
         kernels_.countRows(counters_.data(), source, static_cast<std::ptrdiff_t>(request_.sourceStride), height,
                          rowBytes_);
         if (kernels_.restorePixelOrder) kernels_.restorePixelOrder(counters_.data(), rowBytes_);
+    }
+
+    void ReduceBandInGroups(const uint8_t* source, int height, uint8_t* destination) {
+        const auto stride = static_cast<std::ptrdiff_t>(request_.sourceStride);
+        kernels_.countGroups(fields_->data(), fieldStride_, source, stride, height,
+                             size_t(columns_.groupedByteBegin), size_t(columns_.groupedByteEnd),
+                             int(columns_.groupPixels));
+        const auto& first = columns_.columns.first;
+        const auto& count = columns_.columns.count;
+        for (const ColumnSpan& span : columns_.spans) {
+            if (span.groupPixels) {
+                const float factor = factors_.narrow[columns_.widthClass[size_t(span.firstColumn)]];
+                kernels_.reduceGroupedSpan(fields_->data(), fieldStride_, span, factor, destination);
+                continue;
+            }
+            for (int64_t d = span.firstColumn; d < span.firstColumn + span.columnCount; ++d) {
+                if (count[size_t(d)] == 0) {
+                    destination[d] = 255;
+                    continue;
+                }
+                const uint64_t set = CountSetPixels(source, request_.sourceStride, height, first[size_t(d)],
+                                                    count[size_t(d)]);
+                destination[d] = static_cast<uint8_t>(double(set) * factors_.wide[columns_.widthClass[size_t(d)]]);
+            }
+        }
     }
 
     // More rows than byte counters hold: count in passes of up to 255 rows,
@@ -103,6 +158,9 @@ private:
     AxisSegments rows_;
     CoverageFactors factors_;
     std::vector<uint32_t> wideCounters_;
+    // Grouped counting, when the plan uses it.
+    size_t fieldStride_ = 0;
+    std::optional<AlignedBytes> fields_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ReductionPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -83,6 +84,33 @@ void PlanColumns(int32_t sourceWidth, int32_t destinationWidth, ColumnPlan& plan
     MapAxis(sourceWidth, destinationWidth, plan.columns);
     ClassifyWidths(plan);
     GroupSpans(plan);
+}
+
+void PlanGroupedCounting(ColumnPlan& plan, int64_t tallestBand) {
+    plan.groupPixels = 0;
+    const auto columns = static_cast<int64_t>(plan.columns.count.size());
+    int64_t bestGroup = 0, bestCovered = 0;
+    for (int64_t group : {int64_t(4), int64_t(2)}) {
+        int64_t covered = 0;
+        for (const ColumnSpan& span : plan.spans)
+            if (span.uniformWidth == 2 * group && span.firstSource % group == 0) covered += span.columnCount;
+        if (covered > bestCovered) {
+            bestGroup = group;
+            bestCovered = covered;
+        }
+    }
+    if (bestGroup == 0 || bestCovered * 10 < columns * 9 || tallestBand * 2 * bestGroup > 255) return;
+    plan.groupPixels = bestGroup;
+    plan.groupedByteBegin = std::numeric_limits<int64_t>::max();
+    plan.groupedByteEnd = 0;
+    for (ColumnSpan& span : plan.spans) {
+        span.groupPixels = 0;
+        if (span.uniformWidth != 2 * bestGroup || span.firstSource % bestGroup != 0) continue;
+        span.groupPixels = bestGroup;
+        const int64_t end = span.firstSource + span.columnCount * span.uniformWidth;
+        plan.groupedByteBegin = std::min(plan.groupedByteBegin, span.firstSource / 8);
+        plan.groupedByteEnd = std::max(plan.groupedByteEnd, (end + 7) / 8);
+    }
 }
 
 void ComputeCoverageFactors(const ColumnPlan& plan, int64_t bandHeight, CoverageFactors& factors) {

@@ -26,11 +26,14 @@ void MapAxis(int64_t sourceLength, int64_t destinationLength, AxisSegments& segm
 // A run of destination columns handled alike. `uniformWidth` > 0: every
 // column of the run takes that many source columns, back to back, starting at
 // source column `firstSource`; 0: columns of mixed widths, summed one by one.
+// `groupPixels` > 0: the run is counted in groups of that many pixels (see
+// PlanGroupedCounting).
 struct ColumnSpan {
     int64_t firstColumn = 0;
     int64_t columnCount = 0;
     int64_t firstSource = 0;
     int64_t uniformWidth = 0;
+    int64_t groupPixels = 0;
 };
 
 // Uniform runs shorter than this are not worth a vector kernel.
@@ -44,11 +47,26 @@ struct ColumnPlan {
     std::vector<uint8_t> widthClass;
     std::vector<int64_t> classWidth;
     std::vector<ColumnSpan> spans;
+
+    // Grouped counting (0 = off): the pixels per group, and the source bytes
+    // the grouped spans cover.
+    int64_t groupPixels = 0;
+    int64_t groupedByteBegin = 0;
+    int64_t groupedByteEnd = 0;
 };
 
 // Builds the plan for `sourceWidth` -> `destinationWidth` columns. May throw
 // std::bad_alloc.
 void PlanColumns(int32_t sourceWidth, int32_t destinationWidth, ColumnPlan& plan);
+
+// Grouped counting: where most columns take 4 (or 8) source columns that
+// start on a multiple of 2 (or 4), the band's pixels can be counted per group
+// of 2 (or 4) pixels instead of per pixel, which is several times cheaper,
+// and each column is the sum of two group counts. Chooses the group size and
+// marks the spans it serves when such spans cover at least 90% of the
+// columns and the group counts of a band of `tallestBand` rows, doubled, fit
+// a byte; otherwise leaves grouped counting off.
+void PlanGroupedCounting(ColumnPlan& plan, int64_t tallestBand);
 
 // Per band of h source rows and per width class w, a factor r with
 // floor(set * r) == set * 255 / (w * h) (integer division) for every

@@ -60,8 +60,9 @@ int32_t Scaled(int32_t length, double factor) {
 int32_t SignedHeight(int32_t rows, std::mt19937& random) { return random() % 2 ? rows : -rows; }
 
 // A few hundred shapes: integer factors (the vector kernels' uniform runs,
-// with widths that do and do not divide), fractional factors from 0.5 to 40
-// in each direction, and bands taller than the byte counters hold.
+// with widths that do and do not divide), exact multiples, fractional factors
+// from 0.5 to 40 in each direction, and bands taller than the byte counters
+// hold.
 std::vector<Shape> RandomShapes() {
     std::mt19937 random(20261212);
     std::vector<Shape> shapes;
@@ -73,6 +74,14 @@ std::vector<Shape> RandomShapes() {
         // Half of them exactly divisible, the others off by a little.
         const int32_t dw = i % 2 ? Scaled(sw, fx) : std::max<int32_t>(1, sw / int32_t(fx));
         shapes.push_back({sw, SignedHeight(sh, random), dw, SignedHeight(Scaled(sh, fy), random)});
+    }
+    // Exact multiples: long runs of equal columns, counted in pixel groups
+    // where the runs allow it.
+    std::uniform_int_distribution<int32_t> destinationWidth(30, 400), destinationHeight(1, 40);
+    for (int i = 0; i < 40; ++i) {
+        const int32_t fx = 1 << (1 + i % 4), fy = 1 << (random() % 4);
+        const int32_t dw = destinationWidth(random), dh = destinationHeight(random);
+        shapes.push_back({dw * fx, SignedHeight(dh * fy, random), dw, SignedHeight(dh, random)});
     }
     std::uniform_real_distribution<double> logFactor(std::log(0.5), std::log(40.0));
     for (int i = 0; i < 200; ++i) {
