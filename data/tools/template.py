@@ -56,6 +56,7 @@ class Sheet:
     """Rows keyed by 1-based row number, each a dict column -> cell xml."""
 
     def __init__(self, name, widths, page="Landscape"):
+        self.print_ranges = ""
         self.name = name
         self.widths = widths      # list of column styles, one per column from A
         self.rows = {}
@@ -67,7 +68,8 @@ class Sheet:
         self.rows.setdefault(r, {})[col] = cell
 
     def xml(self):
-        out = [f'<table:table table:name="{self.name}" table:style-name="ta_{self.page}">']
+        pr = f' table:print-ranges="{self.print_ranges}"' if self.print_ranges else ""
+        out = [f'<table:table table:name="{self.name}" table:style-name="ta_{self.page}"{pr}>']
         if self.shapes:
             out.append("<table:shapes>" + self.shapes + "</table:shapes>")
         for w in self.widths:
@@ -287,6 +289,10 @@ def analysis_sheet():
             for j, letter in enumerate(PERIOD_LETTERS):
                 s.put(r, L.FIRST_PERIOD_COL + j, c_formula(evaluation(f"[.{letter}{r - 1}]", nr), "eval"))
             r += 1
+    sheet_ref = f"'{L.SHEET_ANALYSIS}'"
+    last_period = L.col_letter(LAST_PERIOD_COL)
+    s.print_ranges = (f"{sheet_ref}.A1:{sheet_ref}.{last_period}{r + 1} "
+                      f"{sheet_ref}.{NORM_LETTER['code']}3:{sheet_ref}.{NORM_LETTER['above']}{norm_row - 1}")
     s.put(r + 1, 1, c_text("Пустая ячейка означает, что показатель не рассчитывается: нет данных отчетности "
                            "или знаменатель равен нулю. Изменение, % — к модулю значения предыдущего года.",
                            "note"))
@@ -351,12 +357,12 @@ def charts_sheet(rows_of):
             r = CHART_DATA_FIRST_ROW + i
             series.append((f"{sheet}.{first_col}{r}:{sheet}.{last_col}{r}", f"{sheet}.A{r}"))
         cats = f"{sheet}.{first_col}3:{sheet}.{last_col}3"
-        frames.append(chart_frame(f"Диаграмма{k + 1}", title, cats, series, x_cm=0.3 + k * 9.2, y_cm=6.3))
+        frames.append(chart_frame(f"Диаграмма{k + 1}", title, cats, series, x_cm=0.3 + k * 9.2, y_cm=7.8))
     s.shapes = "".join(frames)
     return s
 
 
-def chart_frame(name, title, categories, series, x_cm, y_cm, w_cm=9.0, h_cm=10.0):
+def chart_frame(name, title, categories, series, x_cm, y_cm, w_cm=9.0, h_cm=9.5):
     ranges = " ".join([categories] + [v for v, _ in series])
     ser = "".join(
         f'<chart:series chart:style-name="ser{i}" chart:values-cell-range-address="{v}" '
@@ -533,15 +539,15 @@ STYLES = """
  <style:style style:name="co_label" style:family="table-column"><style:table-column-properties style:column-width="8.5cm"/></style:style>
  <style:style style:name="co_code" style:family="table-column"><style:table-column-properties style:column-width="1.4cm"/></style:style>
  <style:style style:name="co_value" style:family="table-column"><style:table-column-properties style:column-width="2.4cm"/></style:style>
- <style:style style:name="co_alabel" style:family="table-column"><style:table-column-properties style:column-width="10.5cm"/></style:style>
+ <style:style style:name="co_alabel" style:family="table-column"><style:table-column-properties style:column-width="11.5cm"/></style:style>
  <style:style style:name="co_acode" style:family="table-column"><style:table-column-properties style:column-width="2.2cm"/></style:style>
- <style:style style:name="co_avalue" style:family="table-column"><style:table-column-properties style:column-width="3.4cm"/></style:style>
+ <style:style style:name="co_avalue" style:family="table-column"><style:table-column-properties style:column-width="3.8cm"/></style:style>
  <style:style style:name="co_spacer" style:family="table-column"><style:table-column-properties style:column-width="0.6cm"/></style:style>
  <style:style style:name="co_ncode" style:family="table-column"><style:table-column-properties style:column-width="1.6cm"/></style:style>
- <style:style style:name="co_nname" style:family="table-column"><style:table-column-properties style:column-width="8.5cm"/></style:style>
- <style:style style:name="co_ntext" style:family="table-column"><style:table-column-properties style:column-width="7.5cm"/></style:style>
- <style:style style:name="co_nnum" style:family="table-column"><style:table-column-properties style:column-width="1.6cm"/></style:style>
- <style:style style:name="co_ntext2" style:family="table-column"><style:table-column-properties style:column-width="3.6cm"/></style:style>
+ <style:style style:name="co_nname" style:family="table-column"><style:table-column-properties style:column-width="7.0cm"/></style:style>
+ <style:style style:name="co_ntext" style:family="table-column"><style:table-column-properties style:column-width="6.0cm"/></style:style>
+ <style:style style:name="co_nnum" style:family="table-column"><style:table-column-properties style:column-width="1.4cm"/></style:style>
+ <style:style style:name="co_ntext2" style:family="table-column"><style:table-column-properties style:column-width="3.3cm"/></style:style>
  <style:style style:name="ro_head" style:family="table-row"><style:table-row-properties style:row-height="0.7cm" style:use-optimal-row-height="false"/></style:style>
  <style:style style:name="ta_Landscape" style:family="table" style:master-page-name="Landscape"><style:table-properties table:display="true"/></style:style>
  <style:style style:name="ta_Portrait" style:family="table" style:master-page-name="Portrait"><style:table-properties table:display="true"/></style:style>
@@ -565,7 +571,7 @@ STYLES = """
  <style:style style:name="num2" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N2"/>
  <style:style style:name="num3" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N3"/>
  <style:style style:name="date" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="D1"><style:text-properties fo:font-weight="bold"/></style:style>
- <style:style style:name="eval" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties style:text-align-source="fix"/><style:paragraph-properties fo:text-align="center"/><style:text-properties fo:font-size="8pt" fo:font-style="italic" fo:color="#c00000"/></style:style>
+ <style:style style:name="eval" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties style:text-align-source="fix" style:shrink-to-fit="true"/><style:paragraph-properties fo:text-align="center"/><style:text-properties fo:font-size="8pt" fo:font-style="italic" fo:color="#c00000"/></style:style>
  <style:style style:name="ntext" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="no-wrap"/><style:text-properties fo:font-size="8pt"/></style:style>
  <style:style style:name="nnum" style:family="table-cell" style:parent-style-name="Default"><style:text-properties fo:font-size="8pt"/></style:style>
  <style:style style:name="note" style:family="table-cell" style:parent-style-name="Default"><style:text-properties fo:font-size="8pt" fo:font-style="italic"/></style:style>
