@@ -1,21 +1,21 @@
 #include "app/intake/DialogFolderSetting.h"
 
-#include "common/Registry.h"
+#include "common/RegistryTools.h"
 
 namespace nv {
 
 namespace {
-const QString kKey = QStringLiteral("Software\\Maradel\\AtrevoXML\\CommonData");
+const QString kSection = QStringLiteral("CommonData");
 const QString kName = QStringLiteral("DirFilesXML");
 }  // namespace
 
 QString LoadDialogFolder() {
-    const auto value = RegQueryValue(HKEY_CURRENT_USER, kKey, kName);
-    return value && value->IsText() ? value->Text() : QString();
+    // A number stored by hand (REG_DWORD) still names a folder as text.
+    return modRegistryTools::GetSetti(kSection, kName, QString()).toString();
 }
 
 void SaveDialogFolder(const QString& folder) {
-    RegSetValue(HKEY_CURRENT_USER, kKey, kName, RegistryValue::FromString(folder));
+    modRegistryTools::SaveSetti(kSection, kName, folder);
 }
 
 }  // namespace nv
