@@ -19,56 +19,63 @@ namespace {
 NVQ_AVX2 inline __m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 NVQ_AVX2 inline void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
+// Adds `part` to the field at `field` (or stores it for a band's first row).
+template <bool FirstRow>
+NVQ_AVX2 inline void AddToField(uint8_t* field, __m256i part) {
+    Store32(field, FirstRow ? part : _mm256_add_epi8(Load32(field), part));
+}
+
 // Fields: 0 = high nibble (pixels 8i .. 8i+3), 1 = low nibble.
 struct NibbleCounter {
-    static constexpr int kFields = 2;
-    NVQ_AVX2 static void Add(__m256i bytes, __m256i* fields) {
+    template <bool FirstRow>
+    NVQ_AVX2 static void Add(__m256i bytes, uint8_t* fields, size_t fieldStride) {
         const __m256i bitsInNibble = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //
                                                       0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
         const __m256i low4 = _mm256_set1_epi8(0x0F);
         const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), low4);
-        fields[0] = _mm256_add_epi8(fields[0], _mm256_shuffle_epi8(bitsInNibble, high));
-        fields[1] = _mm256_add_epi8(fields[1], _mm256_shuffle_epi8(bitsInNibble, _mm256_and_si256(bytes, low4)));
+        AddToField<FirstRow>(fields, _mm256_shuffle_epi8(bitsInNibble, high));
+        AddToField<FirstRow>(fields + fieldStride, _mm256_shuffle_epi8(bitsInNibble, _mm256_and_si256(bytes, low4)));
     }
 };
 
 // Fields 0..3: pixel pairs from the most significant bits down.
 struct PairCounter {
-    static constexpr int kFields = 4;
-    NVQ_AVX2 static void Add(__m256i bytes, __m256i* fields) {
+    template <bool FirstRow>
+    NVQ_AVX2 static void Add(__m256i bytes, uint8_t* fields, size_t fieldStride) {
         const __m256i three = _mm256_set1_epi8(3);
         // Each 2-bit field becomes the count of its two bits.
         const __m256i pairs =
             _mm256_sub_epi8(bytes, _mm256_and_si256(_mm256_srli_epi16(bytes, 1), _mm256_set1_epi8(0x55)));
-        fields[0] = _mm256_add_epi8(fields[0], _mm256_and_si256(_mm256_srli_epi16(pairs, 6), three));
-        fields[1] = _mm256_add_epi8(fields[1], _mm256_and_si256(_mm256_srli_epi16(pairs, 4), three));
-        fields[2] = _mm256_add_epi8(fields[2], _mm256_and_si256(_mm256_srli_epi16(pairs, 2), three));
-        fields[3] = _mm256_add_epi8(fields[3], _mm256_and_si256(pairs, three));
+        AddToField<FirstRow>(fields, _mm256_and_si256(_mm256_srli_epi16(pairs, 6), three));
+        AddToField<FirstRow>(fields + fieldStride, _mm256_and_si256(_mm256_srli_epi16(pairs, 4), three));
+        AddToField<FirstRow>(fields + 2 * fieldStride, _mm256_and_si256(_mm256_srli_epi16(pairs, 2), three));
+        AddToField<FirstRow>(fields + 3 * fieldStride, _mm256_and_si256(pairs, three));
     }
 };
 
-// 32 source bytes per step; the rows of the band are added while the fields
-// stay in registers. A last step of fewer bytes is copied out first so that
-// nothing past byteEnd is read.
+// One row, 32 source bytes per step. A last step of fewer bytes is copied out
+// first so that nothing past byteEnd is read.
+template <typename Counter, bool FirstRow>
+NVQ_AVX2 void CountGroupRow(uint8_t* fields, size_t fieldStride, const uint8_t* row, size_t byteBegin,
+                            size_t byteEnd) {
+    size_t i = byteBegin;
+    for (; i + 32 <= byteEnd; i += 32)
+        Counter::template Add<FirstRow>(Load32(row + i), fields + i, fieldStride);
+    if (i < byteEnd) {
+        alignas(32) uint8_t partial[32] = {};
+        std::memcpy(partial, row + i, byteEnd - i);
+        Counter::template Add<FirstRow>(Load32(partial), fields + i, fieldStride);
+    }
+}
+
+// Rows one after the other, which streams from memory faster than
+// interleaving them; the fields stay in the first-level cache.
 template <typename Counter>
 NVQ_AVX2 void CountGroupsWith(uint8_t* fields, size_t fieldStride, const uint8_t* firstRow, std::ptrdiff_t stride,
                               int rowCount, size_t byteBegin, size_t byteEnd) {
-    for (size_t i = byteBegin; i < byteEnd; i += 32) {
-        const size_t available = byteEnd - i < 32 ? byteEnd - i : 32;
-        __m256i counts[Counter::kFields];
-        for (auto& count : counts) count = _mm256_setzero_si256();
-        const uint8_t* source = firstRow + i;
-        for (int row = 0; row < rowCount; ++row, source += stride) {
-            if (available == 32) {
-                Counter::Add(Load32(source), counts);
-            } else {
-                alignas(32) uint8_t partial[32] = {};
-                std::memcpy(partial, source, available);
-                Counter::Add(Load32(partial), counts);
-            }
-        }
-        for (int k = 0; k < Counter::kFields; ++k) Store32(fields + k * fieldStride + i, counts[k]);
-    }
+    CountGroupRow<Counter, true>(fields, fieldStride, firstRow, byteBegin, byteEnd);
+    for (int row = 1; row < rowCount; ++row)
+        CountGroupRow<Counter, false>(fields, fieldStride, firstRow + row * stride, byteBegin, byteEnd);
 }
 
 // 32 byte sums -> 32 coverage bytes. Grouped bands keep w*h below 256, well
