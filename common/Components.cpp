@@ -169,8 +169,10 @@ void RequireObject(QObject* object) {
         RaiseError(err::ObjectRequired, QStringLiteral("Object required"));
 }
 
+// The most arguments QMetaMethod::invoke passes.
+constexpr int kMaxArguments = 10;
+
 QVariant Invoke(QObject* object, const QMetaMethod& method, const QVariantList& args) {
-    constexpr int kMaxArguments = 10;
     QVariant converted[kMaxArguments];
     QGenericArgument arguments[kMaxArguments];
     for (int i = 0; i < args.size(); ++i) {
@@ -250,7 +252,7 @@ QVariant CallMember(QObject* object, const char* member, const QVariantList& arg
         RaiseError(err::ObjectDoesntSupportMember, kMemberNotSupported);
     }
     for (const QMetaMethod& method : methods)
-        if (method.parameterCount() == args.size())
+        if (method.parameterCount() == args.size() && args.size() <= kMaxArguments)
             return Invoke(object, method, args);
     RaiseError(kWrongArgumentCount, QStringLiteral("Wrong number of arguments or invalid property assignment"));
 }
