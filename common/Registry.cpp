@@ -112,7 +112,8 @@ bool DeleteSubtree(KeyMap& keys, const QString& path) {
 // Applies one key of a .reg file whose root has been taken off its path.
 void ApplyKey(KeyMap& keys, const QString& path, const RegFileKey& key) {
     if (key.Delete) {
-        DeleteSubtree(keys, path);
+        if (!path.isEmpty())   // a root itself is never deleted
+            DeleteSubtree(keys, path);
         return;
     }
     StoredKey& stored = EnsureKey(keys, path);
@@ -543,6 +544,8 @@ bool RegImportFile(const QString& filePath, QString* error) {
             return fail(QStringLiteral("key [%1] is not under HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or "
                                        "HKEY_CLASSES_ROOT")
                             .arg(key.Path));
+        if (key.Delete && path.isEmpty())
+            return fail(QStringLiteral("the root [-%1] cannot be deleted").arg(key.Path));
         RegKey target{root, path};
         if (root == RegRoot::ClassesRoot)
             target = store.ClassesTarget(path);

@@ -107,6 +107,10 @@ TEST_F(RegistryStore, ImportAppliesDeletionLinesAndRefusesForeignRoots) {
     EXPECT_FALSE(RegImportFile(file, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("HKEY_USERS")));
     EXPECT_TRUE(RegQueryValue(HKEY_CURRENT_USER, QStringLiteral("Software\\A"), QStringLiteral("Kept")));
+    // Nor may a file wipe a whole root.
+    WriteAll(file, "REGEDIT4\r\n[-HKEY_CLASSES_ROOT]\r\n[-HKEY_CURRENT_USER]\r\n");
+    EXPECT_FALSE(RegImportFile(file, &error));
+    EXPECT_TRUE(RegQueryValue(HKEY_CURRENT_USER, QStringLiteral("Software\\A"), QStringLiteral("Kept")));
 }
 
 TEST_F(RegistryStore, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
