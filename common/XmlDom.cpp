@@ -76,12 +76,18 @@ struct ErrorCollector {
     int Line = 0;
     int Column = 0;
     QString Message;
+    // Another collector of the same operation, and whether it already held an
+    // error when this one took its first.
+    const ErrorCollector* Other = nullptr;
+    bool OtherWasFirst = false;
 
     void Take(XmlErrorArg error) {
         if (error == nullptr || error->level < XML_ERR_ERROR)
             return;
         if (HasError && (Fatal || error->level != XML_ERR_FATAL))
             return;
+        if (!HasError)
+            OtherWasFirst = Other != nullptr && Other->HasError;
         HasError = true;
         Fatal = error->level == XML_ERR_FATAL;
         Domain = error->domain;
@@ -383,6 +389,7 @@ int PullClose(void*) {
 xmlDocPtr Parse(const std::function<ChunkReader()>& open, XmlParseError* error) {
     InitLibxmlOnce();
     ParseState state;
+    state.ThreadErrors.Other = &state.ContextErrors;
     ThreadErrorRedirect redirect(&state.ThreadErrors);
 
     state.Read = open();
@@ -421,10 +428,12 @@ xmlDocPtr Parse(const std::function<ChunkReader()>& open, XmlParseError* error) 
     if (error) {
         *error = XmlParseError{};
         const ErrorCollector& placed = state.ContextErrors.HasError ? state.ContextErrors : state.ThreadErrors;
-        // A byte the declared encoding cannot convert is the cause; the
-        // parser then only sees the input end early, at the byte's place.
-        const ErrorCollector& cause =
-            state.ThreadErrors.HasError && state.ThreadErrors.Domain == XML_FROM_I18N ? state.ThreadErrors : placed;
+        // A byte the declared encoding cannot convert is the cause when it
+        // comes first; the parser then only sees the input end early, at the
+        // byte's place.
+        const bool conversionFirst = state.ThreadErrors.HasError && !state.ThreadErrors.OtherWasFirst &&
+                                     state.ThreadErrors.Domain == XML_FROM_I18N;
+        const ErrorCollector& cause = conversionFirst ? state.ThreadErrors : placed;
         if (placed.HasError) {
             error->ErrorCode = -cause.Code;
             error->Line = placed.Line;
@@ -448,6 +457,20 @@ int IoErrorCode(int errnoValue) {
     case ENOTDIR: return XML_IO_ENOTDIR;
     default: return XML_IO_LOAD_ERROR;
     }
+}
+
+QString SystemMessage(int errnoValue) {
+    return QString::fromStdString(std::generic_category().message(errnoValue));
+}
+
+// A file that cannot be read at all: the parser's I/O error code, no position.
+std::nullptr_t FileNotRead(XmlParseError* error, int code, const QString& reason) {
+    if (error) {
+        *error = XmlParseError{};
+        error->ErrorCode = -code;
+        error->Reason = reason;
+    }
+    return nullptr;
 }
 
 QString Utf8(const xmlChar* text) {
@@ -544,31 +567,17 @@ XmlDocumentRef XmlDocument::LoadFile(const QString& path, XmlParseError* error) 
         localPath.replace(QLatin1Char('\\'), QLatin1Char('/'));   // a path written on Windows
 
     const QFileInfo info(localPath);
-    if (info.isDir()) {
-        if (error) {
-            *error = XmlParseError{};
-            error->ErrorCode = -XML_IO_EISDIR;
-            error->Reason = QString::fromStdString(std::generic_category().message(EISDIR));
-        }
-        return nullptr;
-    }
-    if (info.exists() && !info.isFile()) {   // a device or pipe could be read without end
-        if (error) {
-            *error = XmlParseError{};
-            error->ErrorCode = -XML_IO_LOAD_ERROR;
-            error->Reason = QStringLiteral("Not a regular file");
-        }
-        return nullptr;
-    }
     auto file = std::make_shared<QFile>(localPath);
+    if (!info.exists())
+        return FileNotRead(error, XML_IO_ENOENT, SystemMessage(ENOENT));
+    if (info.isDir())
+        return FileNotRead(error, XML_IO_EISDIR, SystemMessage(EISDIR));
+    if (!info.isFile())   // a device or pipe could be read without end
+        return FileNotRead(error, XML_IO_LOAD_ERROR, QStringLiteral("Not a regular file"));
+    errno = 0;
     if (!file->open(QIODevice::ReadOnly)) {
-        const int code = errno != 0 ? errno : ENOENT;
-        if (error) {
-            *error = XmlParseError{};
-            error->ErrorCode = -IoErrorCode(code);
-            error->Reason = QString::fromStdString(std::generic_category().message(code));
-        }
-        return nullptr;
+        const int code = errno != 0 ? errno : EACCES;
+        return FileNotRead(error, IoErrorCode(code), SystemMessage(code));
     }
     auto open = [file]() -> ChunkReader {
         file->seek(0);

@@ -151,6 +151,10 @@ TEST(XmlDom, FaultsAreReportedByTheirCauseAtTheirPlace) {
          -9, 2, 4, "Input is not proper UTF-8, indicate encoding !"},
         {"unknown encoding", QByteArray("<?xml version=\"1.0\" encoding=\"x-unknown\"?>\n<a/>"),
          -32, 1, 41, "Unsupported encoding x-unknown"},
+        // An unconvertible byte after the first fatal error is not its cause.
+        {"tag mismatch, then unconvertible byte",
+         QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<a></b>\n") + QByteArray(70000, ' ') + "\x98</a>",
+         -76, 2, 8, "Opening and ending tag mismatch: a line 2 and b"},
         // The fatal error, not the namespace error before it, is why it did not load.
         {"namespace error, then tag mismatch", QByteArray("<a xmlns:x=\"\"><b></c></a>"),
          -76, 1, 22, "Opening and ending tag mismatch: b line 1 and c"},
