@@ -2,6 +2,8 @@
 
 #include "common/ErrorInfo.h"
 
+#include <QFileInfo>
+
 namespace nv {
 
 namespace {
@@ -113,9 +115,10 @@ WorkbookRef MemorySpreadsheetApplication::Open(const QString& fileName) {
     if (Quit)
         RaiseError(err::SpreadsheetUnavailable, QStringLiteral("Приложение завершено"));
     auto it = registered_.constFind(fileName);
-    if (it == registered_.constEnd())
+    const bool byDefault = it == registered_.constEnd() && default_ && QFileInfo::exists(fileName);
+    if (it == registered_.constEnd() && !byDefault)
         RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось открыть файл ") + fileName);
-    auto book = std::make_shared<MemoryWorkbook>(*this, fileName, *it);
+    auto book = std::make_shared<MemoryWorkbook>(*this, fileName, byDefault ? *default_ : *it);
     opened_.append(book);
     return book;
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace nv {
@@ -78,6 +79,8 @@ public:
 
     // What Workbooks.Open(fileName) opens.
     void RegisterWorkbook(const QString& fileName, MemoryWorkbookContent content);
+    // What Workbooks.Open opens for any other file that exists on disk.
+    void RegisterDefaultWorkbook(MemoryWorkbookContent content) { default_ = std::move(content); }
     // What Run(name) does; name as Run receives it.
     void RegisterMacro(const QString& name, Macro macro);
 
@@ -104,6 +107,7 @@ private:
     void Close() override;
 
     QMap<QString, MemoryWorkbookContent> registered_;
+    std::optional<MemoryWorkbookContent> default_;
     QMap<QString, Macro> macros_;
     QList<std::shared_ptr<MemoryWorkbook>> opened_;
     bool visible_ = false;
