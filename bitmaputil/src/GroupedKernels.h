@@ -1,5 +1,6 @@
-// The AVX2 kernels of grouped counting (see KernelSet::countGroups), shared
-// by the AVX2 and AVX-512 kernel sets. Only to be called on CPUs with AVX2.
+// AVX2 kernels shared by the AVX2 and AVX-512 kernel sets: grouped counting
+// (see KernelSet::countGroups) and table lookups of small sums. Only to be
+// called on CPUs with AVX2.
 #pragma once
 
 #include "Kernels.h"
@@ -10,7 +11,11 @@ namespace nvq {
 void CountGroupsAvx2(uint8_t* fields, size_t fieldStride, const uint8_t* firstRow, std::ptrdiff_t stride,
                      int rowCount, size_t byteBegin, size_t byteEnd, int groupPixels);
 void ReduceGroupedSpanAvx2(const uint8_t* fields, size_t fieldStride, const ColumnSpan& span, float factor,
-                           uint8_t* out);
+                           const uint8_t* table, uint8_t* out);
+// A uniform span of 2-pixel columns through a coverage table (the table of
+// the span's width class; see CoverageFactors).
+void ReducePairColumnsWithTableAvx2(const uint8_t* counters, const ColumnSpan& span, const uint8_t* table,
+                                    uint8_t* out);
 #endif
 
 }  // namespace nvq

@@ -95,6 +95,17 @@ NVQ_AVX2 inline void StoreCoverage32(__m256i sums, __m256 factor, uint8_t* out) 
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), Coverage16(_mm256_extracti128_si256(sums, 1), factor));
 }
 
+// Byte sums (each at most 16) -> coverage bytes through a 16-entry table; a
+// sum of 16 can only be a full column.
+NVQ_AVX2 inline __m256i LookUpCoverage(__m256i sums, __m256i table) {
+    const __m256i full = _mm256_cmpeq_epi8(sums, _mm256_set1_epi8(16));
+    return _mm256_or_si256(_mm256_shuffle_epi8(table, sums), full);
+}
+
+NVQ_AVX2 inline __m256i BroadcastTable(const uint8_t* table) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
 // Column j of the span takes groups q0 + 2j and q0 + 2j + 1; group q lies in
 // field q % fieldCount of source byte q / fieldCount.
 inline uint8_t GroupedColumn(const uint8_t* fields, size_t fieldStride, int64_t fieldCount, int64_t q0, int64_t j,
@@ -107,7 +118,7 @@ inline uint8_t GroupedColumn(const uint8_t* fields, size_t fieldStride, int64_t 
 // Groups of 4 (2 fields): the two groups of a column are the two nibbles of
 // one byte (q0 even) or a low nibble and the next byte's high nibble.
 NVQ_AVX2 void ReduceNibbleSpan(const uint8_t* fields, size_t fieldStride, const ColumnSpan& span, float factor,
-                               uint8_t* out) {
+                               const uint8_t* table, uint8_t* out) {
     const int64_t q0 = span.firstSource / 4;
     const int64_t m0 = q0 / 2;
     const uint8_t* a = q0 % 2 == 0 ? fields + m0 : fields + fieldStride + m0;
@@ -115,6 +126,11 @@ NVQ_AVX2 void ReduceNibbleSpan(const uint8_t* fields, size_t fieldStride, const 
     const __m256 factors = _mm256_set1_ps(factor);
     uint8_t* o = out + span.firstColumn;
     int64_t j = 0;
+    if (table) {
+        const __m256i lookup = BroadcastTable(table);
+        for (; j + 32 <= span.columnCount; j += 32)
+            Store32(o + j, LookUpCoverage(_mm256_add_epi8(Load32(a + j), Load32(b + j)), lookup));
+    }
     for (; j + 32 <= span.columnCount; j += 32)
         StoreCoverage32(_mm256_add_epi8(Load32(a + j), Load32(b + j)), factors, o + j);
     for (; j < span.columnCount; ++j) o[j] = GroupedColumn(fields, fieldStride, 2, q0, j, factor);
@@ -123,7 +139,7 @@ NVQ_AVX2 void ReduceNibbleSpan(const uint8_t* fields, size_t fieldStride, const 
 // Groups of 2 (4 fields): even and odd columns follow two patterns, each the
 // sum of two fields, which are computed 32 at a time and interleaved.
 NVQ_AVX2 void ReducePairSpan(const uint8_t* fields, size_t fieldStride, const ColumnSpan& span, float factor,
-                             uint8_t* out) {
+                             const uint8_t* table, uint8_t* out) {
     const int64_t q0 = span.firstSource / 2;
     // Sum of groups s and s+1 of byte t (s + 1 == 4 continues in byte t + 1).
     auto pairSum = [&](int64_t s, int64_t t) {
@@ -141,8 +157,16 @@ NVQ_AVX2 void ReducePairSpan(const uint8_t* fields, size_t fieldStride, const Co
         const __m256i odd = _mm256_add_epi8(Load32(oddA + t), Load32(oddB + t));
         const __m256i low = _mm256_unpacklo_epi8(even, odd);
         const __m256i high = _mm256_unpackhi_epi8(even, odd);
-        StoreCoverage32(_mm256_permute2x128_si256(low, high, 0x20), factors, o + j);
-        StoreCoverage32(_mm256_permute2x128_si256(low, high, 0x31), factors, o + j + 32);
+        const __m256i first = _mm256_permute2x128_si256(low, high, 0x20);
+        const __m256i second = _mm256_permute2x128_si256(low, high, 0x31);
+        if (table) {
+            const __m256i lookup = BroadcastTable(table);
+            Store32(o + j, LookUpCoverage(first, lookup));
+            Store32(o + j + 32, LookUpCoverage(second, lookup));
+        } else {
+            StoreCoverage32(first, factors, o + j);
+            StoreCoverage32(second, factors, o + j + 32);
+        }
     }
     for (; j < span.columnCount; ++j) o[j] = GroupedColumn(fields, fieldStride, 4, q0, j, factor);
 }
@@ -158,11 +182,33 @@ NVQ_AVX2 void CountGroupsAvx2(uint8_t* fields, size_t fieldStride, const uint8_t
 }
 
 NVQ_AVX2 void ReduceGroupedSpanAvx2(const uint8_t* fields, size_t fieldStride, const ColumnSpan& span, float factor,
-                                    uint8_t* out) {
+                                    const uint8_t* table, uint8_t* out) {
     if (span.groupPixels == 4)
-        ReduceNibbleSpan(fields, fieldStride, span, factor, out);
+        ReduceNibbleSpan(fields, fieldStride, span, factor, table, out);
     else
-        ReducePairSpan(fields, fieldStride, span, factor, out);
+        ReducePairSpan(fields, fieldStride, span, factor, table, out);
+}
+
+// 64 counters -> 32 pair sums (bytes) -> 32 coverage bytes per step; the
+// last columns one by one.
+NVQ_AVX2 void ReducePairColumnsWithTableAvx2(const uint8_t* counters, const ColumnSpan& span, const uint8_t* table,
+                                             uint8_t* out) {
+    const uint8_t* c = counters + span.firstSource;
+    uint8_t* o = out + span.firstColumn;
+    const __m256i ones = _mm256_set1_epi8(1);
+    const __m256i lookup = BroadcastTable(table);
+    int64_t j = 0;
+    for (; j + 32 <= span.columnCount; j += 32, c += 64) {
+        const __m256i first = _mm256_maddubs_epi16(Load32(c), ones);
+        const __m256i second = _mm256_maddubs_epi16(Load32(c + 32), ones);
+        // packus interleaves the 128-bit lanes; the permute restores the order.
+        const __m256i sums = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+        Store32(o + j, LookUpCoverage(sums, lookup));
+    }
+    for (; j < span.columnCount; ++j, c += 2) {
+        const int sum = c[0] + c[1];
+        o[j] = sum == 16 ? 255 : table[sum];
+    }
 }
 
 }  // namespace nvq

@@ -59,9 +59,10 @@ struct KernelSet {
     void (*countGroups)(uint8_t* fields, size_t fieldStride, const uint8_t* firstRow, std::ptrdiff_t stride,
                         int rowCount, size_t byteBegin, size_t byteEnd, int groupPixels);
     // Writes the coverage bytes of one span whose groupPixels is set, from
-    // the fields, with the span's float factor.
+    // the fields, with the span's float factor or, when not null, its
+    // coverage table.
     void (*reduceGroupedSpan)(const uint8_t* fields, size_t fieldStride, const ColumnSpan& span, float factor,
-                              uint8_t* out);
+                              const uint8_t* table, uint8_t* out);
 };
 
 const KernelSet& PortableKernels();

@@ -163,7 +163,14 @@ NVQ_AVX2 void ReduceColumnsAvx2(const uint8_t* counters, const ColumnPlan& plan,
         const __m256 factor = _mm256_set1_ps(factors.narrow[plan.widthClass[size_t(span.firstColumn)]]);
         switch (span.uniformWidth) {
             case 1: ReduceUniformSpan<1>(counters, span, factor, out); break;
-            case 2: ReduceUniformSpan<2>(counters, span, factor, out); break;
+            case 2:
+                if (factors.hasTable[plan.widthClass[size_t(span.firstColumn)]]) {
+                    ReducePairColumnsWithTableAvx2(counters, span,
+                                                   factors.table[plan.widthClass[size_t(span.firstColumn)]].data(), out);
+                    continue;
+                }
+                ReduceUniformSpan<2>(counters, span, factor, out);
+                break;
             case 4: ReduceUniformSpan<4>(counters, span, factor, out); break;
             case 8: ReduceUniformSpan<8>(counters, span, factor, out); break;
         }

@@ -156,7 +156,14 @@ NVQ_AVX512 void ReduceColumnsAvx512(const uint8_t* counters, const ColumnPlan& p
         const __m512 factor = _mm512_set1_ps(factors.narrow[plan.widthClass[size_t(span.firstColumn)]]);
         switch (span.uniformWidth) {
             case 1: ReduceUniformSpan<1>(counters, span, factor, out); break;
-            case 2: ReduceUniformSpan<2>(counters, span, factor, out); break;
+            case 2:
+                if (factors.hasTable[plan.widthClass[size_t(span.firstColumn)]]) {
+                    ReducePairColumnsWithTableAvx2(counters, span,
+                                                   factors.table[plan.widthClass[size_t(span.firstColumn)]].data(), out);
+                    continue;
+                }
+                ReduceUniformSpan<2>(counters, span, factor, out);
+                break;
             case 4: ReduceUniformSpan<4>(counters, span, factor, out); break;
             case 8: ReduceUniformSpan<8>(counters, span, factor, out); break;
         }

@@ -61,6 +61,8 @@ public:
         MapAxis(request.sourceHeight, request.destinationHeight, rows_);
         factors_.wide.reserve(columns_.classWidth.size());
         factors_.narrow.reserve(columns_.classWidth.size());
+        factors_.table.reserve(columns_.classWidth.size());
+        factors_.hasTable.reserve(columns_.classWidth.size());
         const int64_t tallestBand = *std::max_element(rows_.count.begin(), rows_.count.end());
         if (tallestBand > kMaxRowsPerCounterPass) wideCounters_.resize(static_cast<size_t>(request.sourceWidth));
         if (kernels.countGroups) PlanGroupedCounting(columns_, tallestBand);
@@ -114,8 +116,9 @@ private:
         const auto& count = columns_.columns.count;
         for (const ColumnSpan& span : columns_.spans) {
             if (span.groupPixels) {
-                const float factor = factors_.narrow[columns_.widthClass[size_t(span.firstColumn)]];
-                kernels_.reduceGroupedSpan(fields_->data(), fieldStride_, span, factor, destination);
+                const size_t k = columns_.widthClass[size_t(span.firstColumn)];
+                kernels_.reduceGroupedSpan(fields_->data(), fieldStride_, span, factors_.narrow[k],
+                                           factors_.hasTable[k] ? factors_.table[k].data() : nullptr, destination);
                 continue;
             }
             for (int64_t d = span.firstColumn; d < span.firstColumn + span.columnCount; ++d) {

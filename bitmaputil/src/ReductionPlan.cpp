@@ -117,12 +117,20 @@ void ComputeCoverageFactors(const ColumnPlan& plan, int64_t bandHeight, Coverage
     const size_t classes = plan.classWidth.size();
     factors.wide.resize(classes);
     factors.narrow.resize(classes);
+    factors.table.resize(classes);
+    factors.hasTable.resize(classes);
     for (size_t k = 0; k < classes; ++k) {
         const double pixels = double(plan.classWidth[k]) * double(bandHeight);
         const double quotient = pixels > 0 ? 255.0 / pixels : 0.0;
         factors.wide[k] = std::nextafter(quotient, std::numeric_limits<double>::infinity());
         // One float step up covers both the float and the double rounding.
         factors.narrow[k] = std::nextafter(static_cast<float>(quotient), std::numeric_limits<float>::infinity());
+        const auto pixelCount = static_cast<int64_t>(pixels);
+        factors.hasTable[k] = pixelCount > 0 && pixelCount <= kMaxTablePixels;
+        factors.table[k].fill(0);
+        if (factors.hasTable[k])
+            for (int64_t set = 0; set < 16 && set <= pixelCount; ++set)
+                factors.table[k][size_t(set)] = static_cast<uint8_t>(set * 255 / pixelCount);
     }
 }
 

@@ -2,6 +2,7 @@
 // how the destination columns are grouped for the column-summing kernels.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -77,9 +78,16 @@ void PlanGroupedCounting(ColumnPlan& plan, int64_t tallestBand);
 // integer while w*h < 2^42 (double) or w*h <= kMaxNarrowPixels (float).
 constexpr int64_t kMaxNarrowPixels = 8192;
 
+// Where w*h <= kMaxTablePixels, the coverage of every possible sum below 16
+// comes from a 16-entry table (a sum of 16 can only mean all set: 255).
+constexpr int64_t kMaxTablePixels = 16;
+using CoverageTable = std::array<uint8_t, 16>;
+
 struct CoverageFactors {
     std::vector<double> wide;    // per width class
     std::vector<float> narrow;   // per width class; exact only up to kMaxNarrowPixels
+    std::vector<CoverageTable> table;  // per width class; filled only up to kMaxTablePixels
+    std::vector<uint8_t> hasTable;     // per width class
 };
 
 void ComputeCoverageFactors(const ColumnPlan& plan, int64_t bandHeight, CoverageFactors& factors);
