@@ -25,6 +25,10 @@ bool DecodeFile(const QByteArray& bytes, QString& text) {
         text = QString::fromUtf8(bytes.mid(3));
         return true;
     }
+    if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0') {   // UTF-16LE that lost its mark
+        text = FromUtf16LeBytes(bytes);
+        return true;
+    }
     const QByteArray start = bytes.left(64).trimmed();
     if (start.startsWith("REGEDIT4")) {
         text = FromAnsi(bytes);

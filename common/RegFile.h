@@ -46,9 +46,9 @@ struct RegFileContent {
     QList<RegFileKey> Keys;
 };
 
-// Reads a whole file's bytes: UTF-16LE with a byte-order mark, UTF-8 (with or
-// without a mark, for files written by hand) or, for a "REGEDIT4" file
-// without a mark, windows-1251. On failure returns false and, when error is
+// Reads a whole file's bytes: UTF-16LE (normally with a byte-order mark),
+// UTF-8 (with or without a mark, for files written by hand) or, for a
+// "REGEDIT4" file without a mark, windows-1251. On failure returns false and, when error is
 // given, says why and on which line.
 bool ParseRegFile(const QByteArray& fileBytes, RegFileContent& content, QString* error = nullptr);
 

@@ -128,6 +128,9 @@ TEST(RegFile, ReadsHandWrittenAndAnsiFiles) {
         {"REGEDIT4, multi-text as ANSI bytes over two lines",
          "REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"N\"=hex(7):e0,00,\\\r\n  e1,00,00\r\n", REG_MULTI_SZ,
          RegistryValue::FromMultiString({QStringLiteral("а"), QStringLiteral("б")}).Data},
+        {"UTF-16LE without its mark",
+         Utf16LeBytes(QStringLiteral("Windows Registry Editor Version 5.00\r\n[HKEY_CURRENT_USER\\X]\r\n@=\"Ё\"\r\n")),
+         REG_SZ, RegistryValue::FromString(QStringLiteral("Ё")).Data},
         {"empty binary", "REGEDIT4\r\n[HKEY_CURRENT_USER\\X]\r\n\"N\"=hex:\r\n", REG_BINARY, QByteArray()},
     };
     for (const Case& c : cases) {
