@@ -59,20 +59,20 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
 
 void GalleryWindow::AddButtons() {
     Title(this, QStringLiteral("DButton"), 12, 8);
-    const int w = 150, h = 27;
+    const int w = 156, h = 27;
     int y = 30;
     Button(this, {12, y, w, h}, QStringLiteral("Добавить из файла"), spOpen);
-    Button(this, {170, y, w, h}, QStringLiteral("Выполнить"), spNext, ppOnLeft, cpCenterWithPicture);
-    Button(this, {328, y, w, h}, QStringLiteral("Просмотреть"), spView, ppOnRight);
+    Button(this, {172, y, w, h}, QStringLiteral("Выполнить"), spNext, ppOnLeft, cpCenterWithPicture);
+    Button(this, {332, y, w, h}, QStringLiteral("Просмотреть"), spView, ppOnRight);
     y += 34;
     Button(this, {12, y, w, h}, QStringLiteral("Искать"), spSearch, ppOnRight, cpCenterWithPicture);
-    Button(this, {170, y, w, h}, QStringLiteral("Все"), spAdd, ppOnLeft, cpAnchorOppositePicture);
-    auto* disabled = Button(this, {328, y, w, h}, QStringLiteral("Отмена"), spDelete);
+    Button(this, {172, y, w, h}, QStringLiteral("Все"), spAdd, ppOnLeft, cpAnchorOppositePicture);
+    auto* disabled = Button(this, {332, y, w, h}, QStringLiteral("Отмена"), spDelete);
     disabled->SetEnabled(false);
     y += 34;
     Button(this, {12, y, w, h}, QStringLiteral("Сохранить"), spSave, ppOnLeft, cpAnchorPictureAndCenter);
-    Button(this, {170, y, w, h}, QStringLiteral("Без картинки"), spCustom, ppNoPicture);
-    auto* byDefault = Button(this, {328, y, w, h}, QStringLiteral("OK (по умолчанию)"), spOK);
+    Button(this, {172, y, w, h}, QStringLiteral("Без картинки"), spCustom, ppNoPicture);
+    auto* byDefault = Button(this, {332, y, w, h}, QStringLiteral("По умолчанию"), spOK);
     byDefault->SetDefault(true);
     y += 34;
     Button(this, {12, y, 72, 52}, QStringLiteral("Печать"), spPrint, ppOnTop);
@@ -126,7 +126,7 @@ void GalleryWindow::AddLabels() {
 
     auto* centred = new DLabel(this);
     centred->setGeometry(730, 202, 230, 64);
-    centred->SetCaption(QStringLiteral("По центру|LineBreakChar «|»|и по середине"));
+    centred->SetCaption(QStringLiteral("По центру|строки через LineBreakChar|и блок посередине"));
     centred->SetLineBreakChar(QStringLiteral("|"));
     centred->SetAlignmentH(alCenter);
     centred->SetAlignmentV(alMidpoint);
@@ -176,27 +176,27 @@ void GalleryWindow::AddProgress() {
     const double values[] = {0, 35, 62, 100};
     for (int i = 0; i < 4; ++i) {
         auto* bar = new DProgressBar(this);
-        bar->setGeometry(12, 422 + i * 28, 300, 22);
+        bar->setGeometry(12, 422 + i * 28, 296, 22);
         bar->SetValue(values[i]);
         bar->SetText(QStringLiteral("Выполнено %1 %").arg(values[i]));
         bar->SetTextAlignment(i == 2 ? 2 : i == 3 ? 1 : 0);
     }
     auto* frameForBar = new DFrame(this);
-    frameForBar->setGeometry(12, 536, 300, 26);
+    frameForBar->setGeometry(12, 536, 296, 26);
     frameForBar->SetBorderType(stInner);
     auto* framed = new DProgressBar(frameForBar);
-    framed->setGeometry(2, 2, 296, 22);
+    framed->setGeometry(2, 2, 292, 22);
     framed->SetMin(10);
     framed->SetMax(20);
     framed->SetValue(15);
     framed->SetText(QStringLiteral("Min 10, Max 20, Value 15"));
     framed->SetTextAlignment(2);
 
-    Title(this, QStringLiteral("DProgressPie"), 330, 400);
+    Title(this, QStringLiteral("DProgressPie"), 322, 400);
     const double pieValues[] = {12, 50, 80};
     for (int i = 0; i < 3; ++i) {
         auto* pie = new DProgressPie(this);
-        pie->setGeometry(330 + i * 84, 422, 78, 78);
+        pie->setGeometry(322 + i * 56, 430, 54, 54);
         pie->SetValue(pieValues[i]);
         pie->SetPieColor(0x00B06020);   // a blue in BGR
         pie->SetText(QStringLiteral("%1%").arg(pieValues[i]));
@@ -209,7 +209,7 @@ void GalleryWindow::AddProgress() {
             pie->SetText(QString());
         }
     }
-    Note(this, QStringLiteral("12 %, half, 80 % with an inner pie at 40 %"), 330, 504);
+    Note(this, QStringLiteral("12 %, half, 80 % + inner 40 %"), 322, 490);
 }
 
 void GalleryWindow::AddStitchesAndTabPage() {
@@ -251,7 +251,7 @@ void GalleryWindow::AddStitchesAndTabPage() {
     }
 
     Title(this, QStringLiteral("Main window buttons"), 12, 580);
-    Button(this, {12, 602, 150, 27}, QStringLiteral("Выход"), spClose, ppOnLeft, cpCenterWithPicture);
-    Button(this, {170, 602, 150, 27}, QStringLiteral("за год"), spCustom, ppOnLeft, cpAnchorOppositePicture)->SetEnabled(false);
-    Button(this, {328, 602, 150, 27}, QStringLiteral("Справа"), spRight, ppOnRight);
+    Button(this, {12, 602, 156, 27}, QStringLiteral("Выход"), spClose, ppOnLeft, cpCenterWithPicture);
+    Button(this, {172, 602, 156, 27}, QStringLiteral("за год"), spCustom, ppOnLeft, cpAnchorOppositePicture)->SetEnabled(false);
+    Button(this, {332, 602, 156, 27}, QStringLiteral("Справа"), spRight, ppOnRight);
 }

@@ -1,0 +1,284 @@
+// DButton: the face layout table, the rendered face, the default-button frame,
+// the standard-button captions, persistence and clicks.
+
+#include "ControlsTestSupport.h"
+
+#include "common/ErrorInfo.h"
+#include "controls/ButtonLayout.h"
+#include "controls/DButton.h"
+#include "controls/PropertyBag.h"
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace vx;
+using vxtest::Render;
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    int picturePosition;
+    int captionPosition;
+    QPoint picture;
+    QPoint caption;
+};
+
+// Face 1590 × 345 twips, picture 240 × 240, caption 600 × 195, DB 60, DA 120.
+ButtonLayoutInput Input(int picturePosition, int captionPosition) {
+    ButtonLayoutInput in;
+    in.Width = 1590;
+    in.Height = 345;
+    in.PictureWidth = 240;
+    in.PictureHeight = 240;
+    in.TextWidth = 600;
+    in.TextHeight = 195;
+    in.PicturePosition = picturePosition;
+    in.CaptionPosition = captionPosition;
+    return in;
+}
+
+}  // namespace
+
+TEST(ButtonLayoutTest, MainAxisPositionsForEveryCaptionPositionOnBothSides) {
+    // Across the main axis the picture sits at (345-240)/2 = 52, the caption at (345-195)/2 = 75.
+    const LayoutCase cases[] = {
+        {"centre, picture first", ppOnLeft, cpCenterWithPicture, {315, 52}, {675, 75}},
+        {"centre, picture last", ppOnRight, cpCenterWithPicture, {1035, 52}, {315, 75}},
+        {"anchor, picture first", ppOnLeft, cpAnchorWithPicture, {60, 52}, {420, 75}},
+        {"anchor, picture last", ppOnRight, cpAnchorWithPicture, {1290, 52}, {570, 75}},
+        {"anchor and centre, first", ppOnLeft, cpAnchorPictureAndCenter, {60, 52}, {705, 75}},
+        {"anchor and centre, last", ppOnRight, cpAnchorPictureAndCenter, {1290, 52}, {405, 75}},
+        {"opposite, picture first", ppOnLeft, cpAnchorOppositePicture, {60, 52}, {870, 75}},
+        {"opposite, picture last", ppOnRight, cpAnchorOppositePicture, {1290, 52}, {120, 75}},
+        {"unknown caption position", ppOnLeft, 7, {0, 52}, {0, 75}},
+        {"no picture centres the caption", ppNoPicture, cpAnchorWithPicture, {0, 0}, {495, 75}},
+        {"picture on centre", ppOnCenter, cpAnchorWithPicture, {675, 52}, {0, 0}},
+        {"unknown picture position", 9, cpAnchorWithPicture, {0, 0}, {0, 0}},
+    };
+    for (const LayoutCase& c : cases) {
+        const ButtonLayout layout = ComputeButtonLayout(Input(c.picturePosition, c.captionPosition));
+        EXPECT_EQ(layout.Picture, c.picture) << c.name;
+        EXPECT_EQ(layout.Caption, c.caption) << c.name;
+    }
+}
+
+TEST(ButtonLayoutTest, VerticalLayoutAndWhatIsDrawn) {
+    ButtonLayoutInput in = Input(ppOnTop, cpAnchorWithPicture);
+    in.Height = 900;
+    ButtonLayout layout = ComputeButtonLayout(in);
+    EXPECT_EQ(layout.Picture, QPoint((1590 - 240) / 2, 60));
+    EXPECT_EQ(layout.Caption, QPoint((1590 - 600) / 2, 420));
+
+    in.PicturePosition = ppOnBottom;
+    layout = ComputeButtonLayout(in);
+    EXPECT_EQ(layout.Picture.y(), 900 - 60 - 240);
+    EXPECT_EQ(layout.Caption.y(), 900 - 60 - 240 - 120 - 195);
+
+    EXPECT_FALSE(ComputeButtonLayout(Input(ppNoPicture, 1)).DrawPicture);
+    EXPECT_FALSE(ComputeButtonLayout(Input(ppOnCenter, 1)).DrawCaption);
+}
+
+TEST(ButtonLayoutTest, HalvingTruncatesTowardZero) {
+    ButtonLayoutInput in = Input(ppOnLeft, cpCenterWithPicture);
+    in.Width = 101;   // 101 - 240 - 120 - 600 = -859
+    EXPECT_EQ(ComputeButtonLayout(in).Picture.x(), -429);
+}
+
+TEST(ButtonLayoutTest, PositionsBeyondThe32BitRangeRaiseOverflow) {
+    ButtonLayoutInput in = Input(ppOnLeft, cpAnchorWithPicture);
+    in.DistBeforePicture = std::numeric_limits<int>::max();
+    try {
+        ComputeButtonLayout(in);
+        FAIL() << "no error raised";
+    } catch (const nv::VbError& e) {
+        EXPECT_EQ(e.Number(), 6);
+    }
+}
+
+class DButtonTest : public ::testing::Test {
+protected:
+    DButtonTest() { button.resize(110, 27); }
+
+    // A 16×16 picture of one colour, so its pixels can be told from the caption's.
+    static QPixmap SolidPicture() {
+        QPixmap picture(16, 16);
+        picture.fill(QColor(0xff, 0x00, 0x00));
+        return picture;
+    }
+
+    // Columns of the face that hold any pixel other than the button face.
+    QList<int> InkColumns() const {
+        const QImage face = button.FaceImage();
+        const QRgb background = vxtest::Rgb(syscolor::ButtonFace, button);
+        QList<int> columns;
+        for (int x = 0; x < face.width(); ++x)
+            for (int y = 0; y < face.height(); ++y)
+                if (face.pixel(x, y) != background) {
+                    columns << x;
+                    break;
+                }
+        return columns;
+    }
+
+    DButton button;
+};
+
+TEST_F(DButtonTest, FaceIsFourPixelsSmallerAndShowsPictureAndCaptionAtTheirPlaces) {
+    button.SetPicture(SolidPicture());
+    button.SetCaption(QStringLiteral("Open"));
+    const QImage face = button.FaceImage();
+    ASSERT_EQ(face.size(), QSize(106, 23));
+
+    // Defaults: picture 60 twips (4 px) from the left edge, centred across:
+    // (345 - 240) / 2 = 52 twips = 3 px.
+    const QRgb red = qRgb(0xff, 0, 0);
+    EXPECT_EQ(face.pixel(4, 3), red);
+    EXPECT_EQ(face.pixel(19, 18), red);
+    EXPECT_NE(face.pixel(3, 10), red);
+    EXPECT_NE(face.pixel(20, 10), red);
+    EXPECT_NE(face.pixel(10, 2), red);
+
+    // Caption from 60 + 240 + 120 = 420 twips = 28 px on.
+    const QList<int> ink = InkColumns();
+    for (int x : ink)
+        EXPECT_TRUE((x >= 4 && x <= 19) || x >= 28) << "ink at column " << x;
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.last(), 28 + QFontMetrics(button.font()).horizontalAdvance(QStringLiteral("Open")));
+}
+
+TEST_F(DButtonTest, NoPictureCentresTheCaptionAndOnCentreDrawsNoCaption) {
+    button.SetCaption(QStringLiteral("Text"));
+    button.SetStandardPicture(spOK);
+    button.SetPicturePosition(ppNoPicture);
+    const int textWidth = QFontMetrics(button.font()).horizontalAdvance(QStringLiteral("Text"));
+    const QList<int> ink = InkColumns();
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.first(), (106 - textWidth) / 2 - 1);
+    EXPECT_LE(ink.last(), (106 + textWidth) / 2 + 1);
+
+    button.SetPicture(SolidPicture());
+    button.SetStandardPicture(spCustom);
+    button.SetPicturePosition(ppOnCenter);
+    const QList<int> centred = InkColumns();
+    ASSERT_EQ(centred.size(), 16);   // the picture alone
+    EXPECT_EQ(centred.first(), (106 - 16) / 2);
+}
+
+TEST_F(DButtonTest, DefaultButtonWithoutFocusShowsTheFrameAndInsetsItsButtons) {
+    button.SetDefault(true);
+    EXPECT_TRUE(button.DefaultLook());
+    EXPECT_EQ(button.GraphicalButton()->geometry(), QRect(1, 1, 108, 25));
+
+    button.GraphicalButton()->hide();   // the frame alone
+    const QImage image = Render(button);
+    button.GraphicalButton()->show();
+    const QRgb dark = vxtest::Rgb(syscolor::DarkShadow3D, button);
+    for (QPoint p : {QPoint(0, 0), QPoint(109, 0), QPoint(0, 26), QPoint(109, 26), QPoint(50, 0), QPoint(0, 13)})
+        EXPECT_EQ(image.pixel(p), dark) << p.x() << "," << p.y();
+    EXPECT_NE(image.pixel(1, 1), dark);
+
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(button.GraphicalButton(), &focusIn);
+    EXPECT_FALSE(button.DefaultLook());
+    EXPECT_EQ(button.GraphicalButton()->geometry(), QRect(0, 0, 110, 27));
+
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(button.GraphicalButton(), &focusOut);
+    EXPECT_TRUE(button.DefaultLook());
+}
+
+TEST_F(DButtonTest, StandardButtonCaptionCarriesTheArrowMarks) {
+    button.SetCaption(QStringLiteral("Далее"));
+    const struct {
+        EnButtonStandardPicture picture;
+        QString text;
+    } cases[] = {
+        {spBack, QStringLiteral("<  Далее")},  {spLeft, QStringLiteral("<  Далее")},
+        {spNext, QStringLiteral("Далее  >")},  {spRight, QStringLiteral("Далее  >")},
+        {spOK, QStringLiteral("Далее")},       {spCustom, QStringLiteral("Далее")},
+    };
+    for (const auto& c : cases) {
+        button.SetStandardPicture(c.picture);
+        EXPECT_EQ(button.GetStdCaption(), c.text);
+        EXPECT_EQ(button.StandardButton()->text(), c.text);
+    }
+}
+
+TEST_F(DButtonTest, NegativePictureSizeIsIgnoredOtherValuesArePersistedOnly) {
+    const QImage before = (button.SetStandardPicture(spSave), button.FaceImage());
+    button.SetPictureWidth(-5);
+    EXPECT_EQ(button.PictureWidth(), 0);
+    button.SetPictureWidth(40);
+    button.SetPictureHeight(-1);
+    EXPECT_EQ(button.PictureWidth(), 40);
+    EXPECT_EQ(button.PictureHeight(), 0);
+    EXPECT_EQ(button.FaceImage(), before);
+}
+
+TEST_F(DButtonTest, PropertyBagStoresOnlyWhatDiffersAndReadsItBack) {
+    PropertyBag bag;
+    button.WriteProperties(bag);
+    EXPECT_TRUE(bag.IsEmpty()) << bag.Names().join(QLatin1Char(',')).toStdString();
+
+    button.SetCaption(QStringLiteral("Выполнить"));
+    button.SetStandardPicture(spNext);
+    button.SetCaptionPosition(cpCenterWithPicture);
+    button.SetEnabled(false);
+    button.SetPictureWidth(32);
+    button.WriteProperties(bag);
+    EXPECT_EQ(bag.Names().size(), 5);
+
+    DButton loaded;
+    loaded.resize(110, 27);
+    loaded.ReadProperties(bag);
+    EXPECT_EQ(loaded.Caption(), QStringLiteral("Выполнить"));
+    EXPECT_EQ(loaded.StandardPicture(), spNext);
+    EXPECT_EQ(loaded.CaptionPosition(), cpCenterWithPicture);
+    EXPECT_EQ(loaded.PicturePosition(), ppOnLeft);
+    EXPECT_EQ(loaded.DistAfterPicture(), 120);
+    EXPECT_FALSE(loaded.Enabled());
+    EXPECT_FALSE(loaded.GraphicalButton()->isEnabled());
+    EXPECT_EQ(loaded.PictureWidth(), 32);
+    EXPECT_EQ(loaded.StandardButton()->text(), QStringLiteral("Выполнить  >"));
+    EXPECT_EQ(loaded.FaceImage(), button.FaceImage());
+}
+
+TEST_F(DButtonTest, WhileLockedSettersDoNotRenderAndUnlockRendersOnce) {
+    button.SetCaption(QStringLiteral("A"));
+    const QImage before = button.FaceImage();
+    button.LockUpdate();
+    button.SetCaption(QStringLiteral("Другая подпись"));
+    EXPECT_EQ(button.FaceImage(), before);
+    button.UnlockUpdate();
+    EXPECT_NE(button.FaceImage(), before);
+}
+
+TEST_F(DButtonTest, InnerClicksAndTheDefaultAndCancelKeysRaiseClick) {
+    QSignalSpy clicks(&button, &DButton::Click);
+    button.GraphicalButton()->click();
+    button.StandardButton()->click();
+    EXPECT_EQ(clicks.count(), 2);
+
+    QWidget form;
+    button.setParent(&form);
+    auto* other = new QPushButton(QStringLiteral("other"), &form);
+    other->move(0, 40);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    other->setFocus();
+    button.SetDefault(true);
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 3);
+    QTest::keyClick(other, Qt::Key_Escape);
+    EXPECT_EQ(clicks.count(), 3);
+    button.SetCancel(true);
+    QTest::keyClick(other, Qt::Key_Escape);
+    EXPECT_EQ(clicks.count(), 4);
+    button.setParent(nullptr);
+}
