@@ -7,7 +7,7 @@
 
 namespace nvq {
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 void CountGroupsAvx2(uint8_t* fields, size_t fieldStride, const uint8_t* firstRow, std::ptrdiff_t stride,
                      int rowCount, size_t byteBegin, size_t byteEnd, int groupPixels);
 void ReduceGroupedSpanAvx2(const uint8_t* fields, size_t fieldStride, const ColumnSpan& span, float factor,

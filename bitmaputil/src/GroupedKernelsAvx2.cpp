@@ -4,7 +4,7 @@
 // counting single pixels takes several operations per pixel byte.
 #include "GroupedKernels.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 
 #include <immintrin.h>
 

@@ -10,7 +10,7 @@ namespace {
 bool CpuRuns(KernelLevel level) {
     switch (level) {
         case KernelLevel::Portable: return true;
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
         // __builtin_cpu_supports also checks that the OS saves the wide
         // registers.
         case KernelLevel::Avx2: return Avx2Kernels() && __builtin_cpu_supports("avx2");

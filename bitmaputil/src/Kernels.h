@@ -3,7 +3,9 @@
 // A band is the run of source rows that falls on one destination row. Its
 // pixels are first counted per source column into byte counters (at most 255
 // rows at a time), then the counters are summed over each destination
-// column's source columns and turned into coverage bytes.
+// column's source columns and turned into coverage bytes. Where the columns
+// allow it (ColumnPlan::groupPixels), pixels are counted per group of 2 or 4
+// instead, which is cheaper still.
 #pragma once
 
 #include <cstddef>
@@ -40,7 +42,7 @@ struct KernelSet {
                       size_t rowBytes);
 
     // Puts the counters of a `rowBytes`-byte row into pixel order (counter x
-    // counts source column x). Null when addRows already keeps pixel order.
+    // counts source column x). Null when countRows already keeps pixel order.
     void (*restorePixelOrder)(uint8_t* counters, size_t rowBytes);
 
     // Writes one coverage byte per destination column into exactly
@@ -66,7 +68,8 @@ struct KernelSet {
 };
 
 const KernelSet& PortableKernels();
-// Null when the build target has no such instructions.
+// Null when the build target has no such kernels (they are built for x86-64
+// only).
 const KernelSet* Avx2Kernels();
 const KernelSet* Avx512Kernels();
 

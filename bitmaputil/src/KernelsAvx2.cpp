@@ -3,7 +3,7 @@
 // paths; they only run after the dispatcher has seen AVX2 on the CPU.
 #include "GroupedKernels.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 
 #include <immintrin.h>
 

@@ -45,8 +45,21 @@ uint64_t CountSetPixels(const uint8_t* firstRow, int64_t stride, int64_t rows, i
     return set;
 }
 
+// set * 255 / pixels for 0 <= set <= pixels < 2^63, where set * 255 itself
+// may not fit 64 bits: long division by pixels while multiplying by
+// 255 = 0b11111111 one bit at a time (the remainder stays below pixels).
 uint8_t ExactCoverage(uint64_t set, uint64_t pixels) {
-    return pixels == 0 ? 255 : static_cast<uint8_t>((static_cast<unsigned __int128>(set) * 255) / pixels);
+    if (pixels == 0) return 255;
+    if (set >= pixels) return 255;
+    uint64_t quotient = 0, remainder = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        quotient *= 2;
+        remainder *= 2;
+        if (remainder >= pixels) remainder -= pixels, ++quotient;
+        remainder += set;
+        if (remainder >= pixels) remainder -= pixels, ++quotient;
+    }
+    return static_cast<uint8_t>(quotient);
 }
 
 class BandReducer {
