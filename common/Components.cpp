@@ -36,9 +36,10 @@ struct Builtins {
     std::map<QString, ComponentFactory> Factories;   // by case-folded ProgID
 };
 
+// Never destroyed, so that code running at process exit can still create components.
 Builtins& TheBuiltins() {
-    static Builtins builtins;
-    return builtins;
+    static Builtins* builtins = new Builtins;
+    return *builtins;
 }
 
 ComponentFactory BuiltinFactory(const QString& progId) {

@@ -208,9 +208,10 @@ enum class Change { None, Done, Refused };
 
 class Store {
 public:
+    // Never destroyed, so that code running at process exit can still read.
     static Store& Instance() {
-        static Store store;
-        return store;
+        static Store* store = new Store;
+        return *store;
     }
 
     std::mutex Mutex;
