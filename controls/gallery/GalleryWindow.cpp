@@ -101,18 +101,20 @@ void GalleryWindow::AddPictureSheet() {
 }
 
 void GalleryWindow::AddFrames() {
-    Title(this, QStringLiteral("DFrame: lowered, sharpened, inner, outer × border width 1–4"), 12, 200);
+    Title(this, QStringLiteral("DFrame: lowered, sharpened × border width 1–4; inner, outer × 1–2"), 12, 208);
     const char* const kinds[] = {"lowered", "sharpened", "inner", "outer"};
     for (int type = 0; type < 4; ++type) {
-        Note(this, QString::fromLatin1(kinds[type]), 12, 226 + type * 42 + 12);
-        for (int width = 1; width <= 4; ++width) {
+        Note(this, QString::fromLatin1(kinds[type]), 12, 232 + type * 40 + 10);
+        // Inner and outer edges have no border beyond width 2 (only the fill and corner blocks).
+        const int widest = type < 2 ? 4 : 2;
+        for (int width = 1; width <= widest; ++width) {
             auto* frame = new DFrame(this);
-            frame->setGeometry(90 + (width - 1) * 100, 224 + type * 42, 90, 36);
+            frame->setGeometry(90 + (width - 1) * 100, 230 + type * 40, 90, 34);
             frame->SuspendUpdate();
             frame->SetBorderType(static_cast<EnBorderType>(type));
             frame->SetBorderWidth(width);
             frame->UnsuspendUpdate();
-            Note(frame, QString::number(width), 40, 10)->setAttribute(Qt::WA_TranslucentBackground);
+            Note(frame, QString::number(width), 42, 9);
         }
     }
 }
