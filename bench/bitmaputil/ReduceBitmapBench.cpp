@@ -143,6 +143,11 @@ int main(int argc, char** argv) {
                 double(page.bits.size()) / 1e6, 100 * page.setFraction);
     std::printf("OpenCV %s, %d thread(s); NVQutils single-threaded; median of %d runs (reference %d)\n",
                 CV_VERSION, cv::getNumThreads(), options.runs, options.referenceRuns);
+    if (FILE* load = std::fopen("/proc/loadavg", "r")) {
+        char text[64] = {};
+        if (std::fgets(text, sizeof text, load)) std::printf("load average at start: %s", text);
+        std::fclose(load);
+    }
 
     volatile uint64_t sink = 0;
     const Timing floor = Measure(options.runs, [&] { sink = sink + ReadOnce(page.bits); });
