@@ -45,7 +45,7 @@ CsvTable readCsv(const std::string& path) {
                 ++i;
             } else if (c == '"') {
                 quoted = false;
-            } else {
+            } else if (c != '\r') {
                 cell += c;
             }
         } else if (c == '"' && !cellStarted) {
@@ -76,17 +76,9 @@ std::string cellOf(const CsvTable& t, size_t row, size_t col) {
     return t[row][col];
 }
 
-std::optional<CsvNumber> parseCsvNumber(const std::string& text) {
-    std::string s;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = text[i];
-        if (c == ' ') continue;
-        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA0) {  // no-break space
-            ++i;
-            continue;
-        }
-        s += (c == ',') ? '.' : static_cast<char>(c);
-    }
+namespace {
+
+std::optional<CsvNumber> readPlain(const std::string& s) {
     if (s.empty()) return std::nullopt;
     char* end = nullptr;
     const double v = std::strtod(s.c_str(), &end);
@@ -100,6 +92,57 @@ std::optional<CsvNumber> parseCsvNumber(const std::string& text) {
         tolerance = 0.5 * std::pow(10.0, -decimals);
     }
     return CsvNumber{v, tolerance + 1e-9 * std::max(1.0, std::fabs(v))};
+}
+
+std::string without(const std::string& s, char c) {
+    std::string out;
+    for (char ch : s)
+        if (ch != c) out += ch;
+    return out;
+}
+
+}  // namespace
+
+std::vector<CsvNumber> parseCsvNumber(const std::string& text) {
+    std::string s;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = text[i];
+        if (c == ' ') continue;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA0) {  // no-break space
+            ++i;
+            continue;
+        }
+        s += static_cast<char>(c);
+    }
+    std::vector<CsvNumber> readings;
+    auto add = [&](const std::string& plain) {
+        if (auto n = readPlain(plain)) readings.push_back(*n);
+    };
+    const auto comma = s.rfind(','), dot = s.rfind('.');
+    if (comma == std::string::npos) {
+        add(s);
+    } else if (dot != std::string::npos) {
+        // Both: the later one is the decimal separator.
+        if (dot > comma) {
+            add(without(s, ','));
+        } else {
+            std::string t = without(s, '.');
+            t[t.rfind(',')] = '.';
+            add(t);
+        }
+    } else {
+        if (s.find(',') == comma) {
+            std::string t = s;
+            t[comma] = '.';
+            add(t);  // decimal comma
+        }
+        const std::string grouped = without(s, ',');
+        bool groups = true;  // every comma followed by exactly three digits
+        for (size_t i = s.find(','); i != std::string::npos; i = s.find(',', i + 1))
+            groups = groups && (s.size() - i - 1 == 3 || s.find(',', i + 1) == i + 4);
+        if (groups) add(grouped);
+    }
+    return readings;
 }
 
 }  // namespace content_test

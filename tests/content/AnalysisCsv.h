@@ -16,12 +16,14 @@ CsvTable readCsv(const std::string& path);
 // The cell or an empty text when the row or column is missing.
 std::string cellOf(const CsvTable& t, size_t row, size_t col);
 
-// A number as the sheet writes it, with a decimal point or comma and blank or
-// no-break-space grouping; nullopt for an empty cell or text.
+// A number as the sheet writes it: raw or as displayed, with a decimal point
+// or comma and blank, no-break-space or comma grouping. A lone comma before
+// three digits is either a decimal comma or a grouping comma, so a cell can
+// have two readings; none for an empty cell or text.
 struct CsvNumber {
     double value;
     double tolerance;  // half a unit of the last written digit (rounded display)
 };
-std::optional<CsvNumber> parseCsvNumber(const std::string& text);
+std::vector<CsvNumber> parseCsvNumber(const std::string& text);
 
 }  // namespace content_test

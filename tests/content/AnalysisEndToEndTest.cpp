@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,9 +85,11 @@ void expectCell(const std::string& code, const std::string& actual, const Expect
         EXPECT_EQ(actual, "") << "expected an empty cell";
         return;
     }
-    const auto n = parseCsvNumber(actual);
-    ASSERT_TRUE(n.has_value()) << "expected " << *expected.number;
-    EXPECT_NEAR(n->value, *expected.number, n->tolerance);
+    const auto readings = parseCsvNumber(actual);
+    ASSERT_FALSE(readings.empty()) << "expected " << *expected.number;
+    bool matches = false;
+    for (const auto& n : readings) matches = matches || std::fabs(n.value - *expected.number) <= n.tolerance;
+    EXPECT_TRUE(matches) << "expected " << *expected.number << ", read " << readings.front().value;
 }
 
 }  // namespace
@@ -143,9 +146,7 @@ TEST_P(AnalysisEndToEnd, EveryIndicatorOfTheCsvMatchesTheMethodology) {
         for (size_t r = 0; r < income.size() && !revenueFound; ++r) {
             if (cellOf(income, r, 1) != "2110") continue;
             revenueFound = true;
-            const auto n = parseCsvNumber(cellOf(income, r, col));
-            ASSERT_TRUE(n.has_value());
-            EXPECT_NEAR(n->value, readStatement(xml).income.at("2110")[0], n->tolerance);
+            expectCell("2110", cellOf(income, r, col), ExpectedCell{readStatement(xml).income.at("2110")[0], {}});
         }
         EXPECT_TRUE(revenueFound);
     }
