@@ -40,6 +40,8 @@
  *   13 NVQ_ERROR_INVALID_DATA       a bitmap header of the wrong kind
  *   14 NVQ_ERROR_NOT_ENOUGH_MEMORY  working memory could not be allocated
  *
+ * All exports are reentrant: several threads may call them at once.
+ *
  * Environment: NVQUTILS_KERNELS=portable|avx2|avx512, read once at the first
  * call, forces a code path of ReduceBitmap (for diagnosis and benchmarking; a
  * path the CPU lacks is ignored). All paths give identical results.

@@ -53,7 +53,11 @@ void ReduceColumnsPortable(const uint8_t* counters, const ColumnPlan& plan, cons
         const uint8_t* c = counters + first[d];
         uint64_t sum = 0;
         for (int64_t i = 0; i < width; ++i) sum += c[i];
-        out[d] = static_cast<uint8_t>(double(sum) * factors.wide[plan.widthClass[d]]);
+        const size_t k = plan.widthClass[d];
+        if (factors.hasTable[k])
+            out[d] = sum >= 16 ? 255 : factors.table[k][sum];
+        else
+            out[d] = static_cast<uint8_t>(double(sum) * factors.wide[k]);
     }
 }
 
