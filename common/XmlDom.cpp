@@ -689,6 +689,17 @@ int XmlNode::AttributeCount() const {
 }
 
 QList<XmlNode> XmlNode::SelectNodes(const QString& xpath) const {
+    return Select(xpath, -1);
+}
+
+XmlNode XmlNode::SelectSingleNode(const QString& xpath) const {
+    QList<XmlNode> nodes = Select(xpath, 1);
+    return nodes.isEmpty() ? XmlNode() : nodes.first();
+}
+
+// The nodes xpath selects, in document order; at most limit of them unless
+// limit is negative.
+QList<XmlNode> XmlNode::Select(const QString& xpath, qsizetype limit) const {
     QList<XmlNode> result;
     if (!node_)
         RaiseError(err::ObjectRequired, QStringLiteral("Object required: no node to select \"%1\" from").arg(xpath));
@@ -732,8 +743,8 @@ QList<XmlNode> XmlNode::SelectNodes(const QString& xpath) const {
                    QStringLiteral("XPath expression \"%1\" does not select nodes").arg(xpath));
     }
     if (xmlNodeSetPtr nodes = object->nodesetval) {
-        result.reserve(nodes->nodeNr);
-        for (int i = 0; i < nodes->nodeNr; ++i) {
+        result.reserve(limit < 0 ? nodes->nodeNr : qMin<qsizetype>(limit, nodes->nodeNr));
+        for (int i = 0; i < nodes->nodeNr && (limit < 0 || result.size() < limit); ++i) {
             xmlNodePtr found = nodes->nodeTab[i];
             if (found != nullptr && found->type != XML_NAMESPACE_DECL)   // namespace nodes are temporary copies
                 result.append(XmlNode(doc_, found));
@@ -741,11 +752,6 @@ QList<XmlNode> XmlNode::SelectNodes(const QString& xpath) const {
     }
     xmlXPathFreeObject(object);
     return result;
-}
-
-XmlNode XmlNode::SelectSingleNode(const QString& xpath) const {
-    QList<XmlNode> nodes = SelectNodes(xpath);
-    return nodes.isEmpty() ? XmlNode() : nodes.first();
 }
 
 QList<XmlNode> XmlNode::ChildElements() const {

@@ -63,6 +63,7 @@ public:
 private:
     friend class XmlDocument;
     XmlNode(XmlDocumentRef doc, xmlNode* node) : doc_(std::move(doc)), node_(node) {}
+    QList<XmlNode> Select(const QString& xpath, qsizetype limit) const;
 
     XmlDocumentRef doc_;
     xmlNode* node_ = nullptr;
