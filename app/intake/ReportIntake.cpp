@@ -137,8 +137,7 @@ void ReportIntake::DocDataToList(const QString& path, bool quiet) {
     int32_t step = 0;
     try {
         step = 100;
-        // A report is a few megabytes at most; a file far beyond that would only
-        // exhaust memory in the parser.
+        // A file far beyond any report would only exhaust memory in the parser.
         if (QFileInfo(path).size() > MaxReportFileBytes) {
             if (!quiet)
                 msg::Show(msg::NotTaxAuthorityFormat(path));

@@ -3,9 +3,13 @@
 //
 // A ReportIntake works on the IntakeState the main window owns; it holds no
 // state of its own and is cheap to make. Messages go through CurrentUi().
+// Reports are parsed in the mode IntakeState::Mode names (the window keeps it
+// equal to the selected tab; batch runs parse in mode 0).
 //
 //   AddFilesFromDialog()        "Добавить из файла": FindFile, FileAddToList
-//                               for each file, sort the list, CommandEnable
+//                               for each file, sort the list, CommandEnable;
+//                               busy pointer meanwhile. Errors are raised to
+//                               the caller's handler (DButton5_Click shows them)
 //   FindFile()                  the open-file dialog's result: "" (cancelled),
 //                               one path, or folder + NUL + names separated by NUL
 //   FileAddToList(path, quiet)  true when the file exists (accepted or not);
@@ -62,7 +66,9 @@ private:
 };
 
 // The largest report file intake reads; larger files are refused with the
-// "not the tax authority's format" message before the parser sees them.
-constexpr qint64 MaxReportFileBytes = 512LL * 1024 * 1024;
+// "not the tax authority's format" message before the parser sees them. The
+// parsed document takes about 13 times the file's size in memory (a 200 MB
+// 2-НДФЛ file, the largest a big employer sends, needs 2.6 GB).
+constexpr qint64 MaxReportFileBytes = 256LL * 1024 * 1024;
 
 }  // namespace nv
