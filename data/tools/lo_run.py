@@ -24,7 +24,7 @@ DATA = os.path.dirname(HERE)
 PROFILE = "/tmp/atrevo-content-lo-profile"
 
 DRIVER = r'''
-Sub Run(docPath As String, cellsPath As String, outDir As String)
+Sub Run(docPath As String, cellsPath As String, outDir As String, asShown As String)
     Dim args(1) As New com.sun.star.beans.PropertyValue
     args(0).Name = "Hidden" : args(0).Value = True
     args(1).Name = "MacroExecutionMode" : args(1).Value = 4
@@ -50,8 +50,8 @@ Sub Run(docPath As String, cellsPath As String, outDir As String)
     script.invoke(Array(), Array(), Array())
     Dim active As String
     active = oDoc.getCurrentController().getActiveSheet().getName()
-    ExportCsv(oDoc, active, outDir & "/sheet_1.csv")
-    ExportCsv(oDoc, "Форма2", outDir & "/sheet_2.csv")
+    ExportCsv(oDoc, active, outDir & "/sheet_1.csv", asShown)
+    ExportCsv(oDoc, "Форма2", outDir & "/sheet_2.csv", asShown)
     Dim p(0) As New com.sun.star.beans.PropertyValue
     p(0).Name = "FilterName" : p(0).Value = "calc_pdf_Export"
     oDoc.storeToURL(ConvertToURL(outDir & "/workbook.pdf"), p())
@@ -67,14 +67,14 @@ Sub Run(docPath As String, cellsPath As String, outDir As String)
     oDoc.close(True)
 End Sub
 
-Sub ExportCsv(oDoc As Object, sheetName As String, target As String)
+Sub ExportCsv(oDoc As Object, sheetName As String, target As String, asShown As String)
     Dim idx As Integer, i As Integer
     For i = 0 To oDoc.getSheets().getCount() - 1
         If oDoc.getSheets().getByIndex(i).getName() = sheetName Then idx = i + 1
     Next i
     Dim p(1) As New com.sun.star.beans.PropertyValue
     p(0).Name = "FilterName" : p(0).Value = "Text - txt - csv (StarCalc)"
-    p(1).Name = "FilterOptions" : p(1).Value = "44,34,34,1,,0,false,true,false,false,false," & idx
+    p(1).Name = "FilterOptions" : p(1).Value = "44,34,34,1,,0,false,true," & asShown & ",false,false," & idx
     oDoc.storeToURL(ConvertToURL(target), p())
 End Sub
 '''
@@ -153,7 +153,9 @@ def main():
     work_copy = os.path.join(out, "template-copy.fods")
     shutil.copy(os.path.join(DATA, desc.get("file_xls")), work_copy)
     ensure_profile()
-    macro = f'macro:///Standard.Module1.Run("{work_copy}","{cells_path}","{out}")'
+    # LO_RUN_AS_SHOWN=1 writes the CSV cells as displayed instead of raw values.
+    as_shown = "true" if os.environ.get("LO_RUN_AS_SHOWN") == "1" else "false"
+    macro = f'macro:///Standard.Module1.Run("{work_copy}","{cells_path}","{out}","{as_shown}")'
     subprocess.run(["soffice", f"-env:UserInstallation=file://{PROFILE}", "--headless", "--norestore", macro],
                    check=True, timeout=300)
     # With a sheet chosen in the filter options LibreOffice appends "-<sheet name>".
