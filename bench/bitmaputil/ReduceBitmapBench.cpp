@@ -4,6 +4,11 @@
 //
 //   bitmaputil_bench [--quick] [--runs N]
 //
+// Prints median and best wall times, source megapixels per second, and the
+// ratios against the targets (factors 4 and 8: at least 10x OpenCV with
+// unpacking and within 2x of the memory floor; factor 2: at least 3x OpenCV;
+// fractional: at least 5x the per-pixel reference).
+//
 // --quick uses a 2000 x 1400 page so the whole program runs in a second or two.
 #include <algorithm>
 #include <array>
@@ -29,6 +34,7 @@ struct Options {
     int32_t height = 14000;
     int runs = 5;
     int referenceRuns = 3;
+    int fastRuns = 15;  // NVQutils and the memory floor: short and noisy
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -41,6 +47,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (argument == "--runs" && i + 1 < argc) {
             options.runs = std::max(1, std::atoi(argv[++i]));
             options.referenceRuns = std::min(options.referenceRuns, options.runs);
+            options.fastRuns = std::max(options.fastRuns, options.runs);
         } else {
             std::fprintf(stderr, "usage: %s [--quick] [--runs N]\n", argv[0]);
             std::exit(2);
@@ -141,8 +148,9 @@ int main(int argc, char** argv) {
     const double pixels = double(options.width) * double(options.height);
     std::printf("source: %d x %d, 1 bit, %.1f MB packed, %.1f%% set\n", options.width, options.height,
                 double(page.bits.size()) / 1e6, 100 * page.setFraction);
-    std::printf("OpenCV %s, %d thread(s); NVQutils single-threaded; median of %d runs (reference %d)\n",
-                CV_VERSION, cv::getNumThreads(), options.runs, options.referenceRuns);
+    std::printf("OpenCV %s, %d thread(s); NVQutils single-threaded; median of %d runs (reference %d, "
+                "NVQutils and memory floor %d)\n",
+                CV_VERSION, cv::getNumThreads(), options.runs, options.referenceRuns, options.fastRuns);
     if (FILE* load = std::fopen("/proc/loadavg", "r")) {
         char text[64] = {};
         if (std::fgets(text, sizeof text, load)) std::printf("load average at start: %s", text);
@@ -150,7 +158,7 @@ int main(int argc, char** argv) {
     }
 
     volatile uint64_t sink = 0;
-    const Timing floor = Measure(options.runs, [&] { sink = sink + ReadOnce(page.bits); });
+    const Timing floor = Measure(options.fastRuns, [&] { sink = sink + ReadOnce(page.bits); });
     const double floorMs = floor.median;
     std::printf("memory floor (one read of the packed source): %.2f ms, %.1f GB/s\n\n", floorMs,
                 double(page.bits.size()) / (floorMs * 1e6));
@@ -194,7 +202,7 @@ int main(int argc, char** argv) {
         for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
             nvq::UseKernelLevel(*level);
             Destination ours(c.destinationWidth, c.destinationHeight);
-            const Timing time = Measure(options.runs, [&] {
+            const Timing time = Measure(options.fastRuns, [&] {
                 ReduceBitmap(&ours.header, ours.bits.data(), &page.header, page.bits.data());
             });
             const double ms = time.median;
