@@ -22,26 +22,32 @@ using namespace nv;
 
 namespace {
 
-QString Descriptor(int periods) {
+// A descriptor of the usual size: the period table and a dozen formats, the
+// profit-tax declaration last.
+QString Descriptor() {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-                                 "<desc_load file_xls=\"Template.ods\" column_begin=\"3\" lists=\"Форма1;Форма2\">\r\n<periods>\r\n");
-    for (int i = 1; i <= periods; ++i)
-        xml += QStringLiteral("<item code=\"%1\" name=\"Период %1\" key=\"%1\"/>\r\n").arg(i);
-    xml += QStringLiteral("</periods>\r\n<format knd=\"1151006\" version=\"5.08\" note=\"Декларация по налогу на прибыль\"/>\r\n"
-                          "</desc_load>\r\n");
+                                 "<desc_load file_xls=\"Template.ods\" column_begin=\"3\" lists=\"Форма1;Форма2\">\r\n<periods>\r\n"
+                                 "<item code=\"21\" name=\"I кв\" key=\"1\"/><item code=\"22\" name=\"II кв\" key=\"2\"/>"
+                                 "<item code=\"31\" name=\"II кв\" key=\"2\"/><item code=\"23\" name=\"III кв\" key=\"3\"/>"
+                                 "<item code=\"33\" name=\"III кв\" key=\"3\"/><item code=\"24\" name=\"IV кв\" key=\"4\"/>"
+                                 "<item code=\"34\" name=\"IV кв\" key=\"4\"/>\r\n</periods>\r\n");
+    for (int i = 0; i < 12; ++i)
+        xml += QStringLiteral("<format knd=\"11510%1\" version=\"5.0%2\" note=\"Форма %1\"/>\r\n").arg(i + 10).arg(i % 9 + 1);
+    xml += QStringLiteral("<format knd=\"1151006\" version=\"5.08\" note=\"Декларация по налогу на прибыль\"/>\r\n</desc_load>\r\n");
     return xml;
 }
 
-// A profit-tax declaration with its appendix sheets: about 30 KB.
-QString Report(int period) {
+// A profit-tax declaration with its appendix sheets, about 25 KB. Each file
+// is of another year, so that every one is a document of its own.
+QString Report(int index) {
     QString xml = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
-        "<Файл ИдФайл=\"NO_PRIB_7701_7701_7701234567770101001_20210325_%1\" ВерсПрог=\"1С:БУХГАЛТЕРИЯ 3.0\" ВерсФорм=\"5.08\">\r\n"
-        "<Документ КНД=\"1151006\" ДатаДок=\"25.03.2021\" Период=\"%1\" ОтчетГод=\"2020\" КодНО=\"7701\" НомКорр=\"0\" ПоМесту=\"214\">\r\n"
+        "<Файл ИдФайл=\"NO_PRIB_7701_7701_7701234567770101001_20210325_%1\" ВерсПрог=\"БУХГАЛТЕРИЯ 3.0\" ВерсФорм=\"5.08\">\r\n"
+        "<Документ КНД=\"1151006\" ДатаДок=\"25.03.2021\" Период=\"34\" ОтчетГод=\"%2\" КодНО=\"7701\" НомКорр=\"0\" ПоМесту=\"214\">\r\n"
         "<СвНП ОКВЭД2=\"62.01\" Тлф=\"84951234567\"><НПЮЛ НаимОрг=\"Общество с ограниченной ответственностью &quot;Ромашка&quot;\" "
         "ИННЮЛ=\"7701234567\" КПП=\"770101001\"/></СвНП>\r\n"
         "<Подписант ПрПодп=\"1\"><ФИО Фамилия=\"Иванов\" Имя=\"Иван\" Отчество=\"Иванович\"/></Подписант>\r\n"
-        "<Прибыль ОКТМО=\"45382000\">\r\n").arg(period);
+        "<Прибыль ОКТМО=\"45382000\">\r\n").arg(index).arg(2020 - index);
     xml += QStringLiteral("<СумНал><НалПУ КБК=\"18210101011011000110\" НалПУ=\"120000\"/><НалПУ КБК=\"18210101012021000110\" НалПУ=\"1080000\"/></СумНал>\r\n");
     xml += QStringLiteral("<РасчНал ДохРеал=\"125000000\" ДохВнереал=\"5000000\" РасхУмРеал=\"110000000\" РасхВнереал=\"1500000\" "
                           "Убытки=\"0\" ПрибУб=\"18500000\" НалБаза=\"18500000\" НалИсчисл=\"3700000\" НалИсчислФБ=\"555000\" "
@@ -81,7 +87,7 @@ int main(int argc, char** argv) {
     QTemporaryDir reports;
     if (!program.isValid() || !reports.isValid())
         return 1;
-    WriteAnsi(program.path() + QStringLiteral("/DescLoad.xml"), Descriptor(count));
+    WriteAnsi(program.path() + QStringLiteral("/DescLoad.xml"), Descriptor());
     WriteAnsi(program.path() + QStringLiteral("/Template.ods"), QString());
     qputenv("ATREVO_PROGRAM_DIR", program.path().toUtf8());
 
