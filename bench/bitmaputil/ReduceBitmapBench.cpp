@@ -159,9 +159,8 @@ int main(int argc, char** argv) {
 
     volatile uint64_t sink = 0;
     const Timing floor = Measure(options.fastRuns, [&] { sink = sink + ReadOnce(page.bits); });
-    const double floorMs = floor.median;
-    std::printf("memory floor (one read of the packed source): %.2f ms, %.1f GB/s\n\n", floorMs,
-                double(page.bits.size()) / (floorMs * 1e6));
+    std::printf("memory floor (one read of the packed source): %.2f ms, %.1f GB/s (best %.2f ms)\n\n",
+                floor.median, double(page.bits.size()) / (floor.median * 1e6), floor.best);
 
     cv::Mat unpacked(options.height, options.width, CV_8UC1);
     const Timing unpack = Measure(options.runs, [&] { Unpack(page, unpacked); });
@@ -197,7 +196,18 @@ int main(int argc, char** argv) {
         line("reference per-pixel", referenceMs, referenceTime.best);
         line("OpenCV unpack+resize", openCvMs, resize.best + unpack.best);
         line("OpenCV resize only", resizeMs, resize.best);
-        line("memory floor", floorMs, floor.best);
+        // Measured again next to the NVQutils runs, so that both see the same
+        // machine load; the second figure also writes the destination once
+        // (for information).
+        const Timing caseFloor = Measure(options.fastRuns, [&] { sink = sink + ReadOnce(page.bits); });
+        const double floorMs = caseFloor.median;
+        line("memory floor", floorMs, caseFloor.best);
+        Destination scratch(c.destinationWidth, c.destinationHeight);
+        const Timing readWrite = Measure(options.fastRuns, [&] {
+            sink = sink + ReadOnce(page.bits);
+            std::memset(scratch.bits.data(), int(sink & 0xFF), scratch.bits.size());
+        });
+        line("floor + write output", readWrite.median, readWrite.best);
 
         for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
             nvq::UseKernelLevel(*level);
