@@ -173,6 +173,9 @@ void ReportIntake::ParseReportFile(const XmlDocumentRef& doc, const QString& pat
     };
 
     try {
+        if (!doc)
+            throw UnusableValue{};
+
         // 1. File identifier.
         const XmlNode fileNode = doc->SelectSingleNode(QStringLiteral("Файл"));
         QString fileId = getAttributeText(QStringLiteral("ИдФайл"), fileNode, QString());
