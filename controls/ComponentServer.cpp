@@ -6,15 +6,20 @@
 #include "common/Components.h"
 #include "common/ErrorHandling.h"
 #include "controls/ControlFactory.h"
+#include "controls/LibraryUi.h"
 
 #include <QCoreApplication>
 #include <atomic>
 
 namespace {
 
-// Reports of this library go to the controls library's sibling components.
-const bool g_flavourSet = [] {
+vx::LibraryUi g_libraryUi;
+
+// Reports of this library go to the controls library's sibling components,
+// and are shown through the host program's widgets.
+const bool g_libraryStarted = [] {
     nv::SetErrorReportingFlavour(nv::ErrorReportingFlavour::ControlsLibrary);
+    nv::SetCurrentUi(&g_libraryUi);
     return true;
 }();
 
@@ -77,7 +82,7 @@ VX_EXPORT int DllCanUnloadNow(void) {
 
 namespace vx {
 int LiveObjectCount() {
-    (void)g_flavourSet;
+    (void)g_libraryStarted;
     return g_liveObjects.load();
 }
 }  // namespace vx

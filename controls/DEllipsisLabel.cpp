@@ -11,7 +11,7 @@
 namespace vx {
 
 DEllipsisLabel::DEllipsisLabel(QWidget* parent) : QWidget(parent) {
-    SetFontObject(std::make_shared<vx::FontObject>(QWidget::font()));
+    SetFontObject(std::make_shared<vx::FontObject>(GetDefaultFont()->Font()));
 }
 
 void DEllipsisLabel::Changed() {
@@ -61,7 +61,7 @@ void DEllipsisLabel::InitProperties() {
     SetEnabled(true);
     SetEngraveDisabled(true);
     SetBorderStyle(0);
-    SetFont(QWidget::font());
+    SetFont(GetDefaultFont()->Font());   // a new font object of the default face
     SetAlignmentV(alMidpoint);
     SetAlignmentH(alLeftJustify);
     SetEllipsis(eltEndEllipsis);
@@ -78,8 +78,7 @@ void DEllipsisLabel::ReadProperties(const PropertyBag& bag) {
     SetEngraveDisabled(bag.ReadProperty(QStringLiteral("EngraveDisabled"), true).toBool());
     SetBorderStyle(bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt());
     const QVariant font = bag.ReadProperty(QStringLiteral("Font"));
-    if (font.isValid())
-        SetFont(font.value<QFont>());
+    SetFont(font.isValid() ? font.value<QFont>() : GetDefaultFont()->Font());
     SetAlignmentV(static_cast<EnAlignmentV>(bag.ReadProperty(QStringLiteral("AlignmentV"), 2).toInt()));
     SetAlignmentH(static_cast<EnAlignmentH>(bag.ReadProperty(QStringLiteral("AlignmentH"), 0).toInt()));
     SetEllipsis(static_cast<EnEllipsisType>(bag.ReadProperty(QStringLiteral("Ellipsis"), 1).toInt()));
@@ -94,7 +93,7 @@ void DEllipsisLabel::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
     bag.WriteProperty(QStringLiteral("EngraveDisabled"), engraveDisabled_, true);
     bag.WriteProperty(QStringLiteral("BorderStyle"), borderStyle_, 0);
-    bag.WriteProperty(QStringLiteral("Font"), fontObject_->Font(), QWidget::font());
+    bag.WriteProperty(QStringLiteral("Font"), fontObject_->Font(), GetDefaultFont()->Font());
     bag.WriteProperty(QStringLiteral("AlignmentV"), alignmentV_, 2);
     bag.WriteProperty(QStringLiteral("AlignmentH"), alignmentH_, 0);
     bag.WriteProperty(QStringLiteral("Ellipsis"), ellipsis_, 1);

@@ -97,6 +97,7 @@ void DLabel::SetBackColor(uint color) {
 
 void DLabel::SetEnabled(bool enabled) {
     enabled_ = enabled;
+    QWidget::setEnabled(enabled);   // a disabled label raises no mouse events
     Changed();
 }
 
