@@ -44,11 +44,20 @@ void DocumentListModel::Clear() {
 
 void DocumentListModel::SortBySortKey() {
     const QString selectedKey = SelectedKey();
-    emit layoutAboutToBeChanged();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Indexes a view holds on to follow their rows.
+    const QModelIndexList before = persistentIndexList();
+    QStringList keys;
+    for (const QModelIndex& index : before)
+        keys << rows_[index.row()].Key;
     std::stable_sort(rows_.begin(), rows_.end(), [](const DocumentRow& a, const DocumentRow& b) {
         return QString::compare(a.SortKey, b.SortKey, Qt::CaseSensitive) < 0;
     });
-    emit layoutChanged();
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after << index(RowOfKey(keys[i]), before[i].column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     if (!selectedKey.isEmpty())
         SetSelectedRow(RowOfKey(selectedKey));
 }

@@ -5,6 +5,8 @@
 
 #include "app/intake/DialogFolderSetting.h"
 
+#include <QAbstractItemModelTester>
+
 using namespace nv;
 
 namespace {
@@ -140,4 +142,26 @@ TEST_F(IntakeTest, ReloadingTheDescriptorEmptiesTheDocumentsAndClearingTheListKe
     EXPECT_TRUE(state.TaxpayerFromNextDocument);
     EXPECT_FALSE(state.RunEnabled());
     EXPECT_EQ(state.inn_lbl(), QStringLiteral("7701234567"));
+}
+
+TEST_F(IntakeTest, TheListIsAWellBehavedQtModel) {
+    // The tester checks every signal and index of the model as rows come and go.
+    QAbstractItemModelTester tester(&state.ListView1, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QPersistentModelIndex first;
+    for (const char* period : {"34", "21", "31"}) {
+        ReportSpec spec;
+        spec.Period = QString::fromUtf8(period);
+        Add(WriteReport(QStringLiteral("NO_PRIB_%1.xml").arg(QString::fromUtf8(period)), spec));
+        if (!first.isValid())
+            first = state.ListView1.index(0, DocumentListModel::ColPeriod);
+    }
+    intake.SortDocumentList();
+    EXPECT_EQ(first.row(), 2);   // the "IV кв" row moved to the end and the index followed it
+    EXPECT_EQ(first.data().toString(), QStringLiteral("IV кв, год"));
+    EXPECT_EQ(state.ListView1.SelectedKey(), QStringLiteral("1151006#2020#34"));
+    state.ListView1.SetSelectedRow(1);
+    intake.FileRemoveFromList();
+    EXPECT_EQ(state.ListView1.Count(), 2);
+    intake.ClearDocumentList();
+    EXPECT_EQ(state.ListView1.rowCount(), 0);
 }
