@@ -59,8 +59,10 @@ template <typename Counter, bool FirstRow>
 NVQ_AVX2 void CountGroupRow(uint8_t* fields, size_t fieldStride, const uint8_t* row, size_t byteBegin,
                             size_t byteEnd) {
     size_t i = byteBegin;
-    for (; i + 32 <= byteEnd; i += 32)
+    for (; i + 32 <= byteEnd; i += 32) {
+        PrefetchSource(row + i + kPrefetchStreamAhead);
         Counter::template Add<FirstRow>(Load32(row + i), fields + i, fieldStride);
+    }
     if (i < byteEnd) {
         alignas(32) uint8_t partial[32] = {};
         std::memcpy(partial, row + i, byteEnd - i);

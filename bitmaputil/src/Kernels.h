@@ -27,6 +27,15 @@ constexpr size_t kVectorSlack = 128;
 // byte, the row rounded up to whole 8-byte words, plus the slack.
 inline size_t CounterBytes(size_t rowBytes) { return (rowBytes + 7) / 8 * 64 + kVectorSlack; }
 
+// How far ahead of the bytes being counted the vector kernels ask for the
+// source to be fetched into the cache. The hardware prefetchers alone leave
+// the counting waiting for memory much of the time. (Prefetching never
+// faults, so running past the end of the bitmap is harmless.)
+constexpr size_t kPrefetchStreamAhead = 4096;  // within one row read end to end
+constexpr size_t kPrefetchRowAhead = 512;      // within each of a band's rows read side by side
+
+inline void PrefetchSource(const uint8_t* address) { __builtin_prefetch(address, 0, 3); }
+
 // Distance between the planar fields of grouped counting.
 inline size_t GroupFieldStride(size_t rowBytes) { return (rowBytes + 63) / 64 * 64 + kVectorSlack; }
 

@@ -58,6 +58,8 @@ NVQ_AVX2 void CountRowsAvx2(uint8_t* counters, const uint8_t* firstRow, std::ptr
     const size_t wholeWords = rowBytes / 8;
     for (size_t w = 0; w < wholeWords; ++w) {
         const uint8_t* source = firstRow + 8 * w;
+        if (w % 8 == 0)  // once per cache line of each row
+            for (int row = 0; row < rowCount; ++row) PrefetchSource(source + row * stride + kPrefetchRowAhead);
         CountWordsIntoBlock(counters + 64 * w, rowCount, [source, stride](int row) {
             uint64_t word;
             std::memcpy(&word, source + row * stride, 8);

@@ -42,6 +42,7 @@ template <bool FirstRow>
 NVQ_AVX512 inline void CountRow(uint8_t* counters, const uint8_t* row, size_t rowBytes) {
     const size_t wholeWords = rowBytes / 8;
     for (size_t w = 0; w < wholeWords; ++w) {
+        if (w % 8 == 0) PrefetchSource(row + 8 * w + kPrefetchStreamAhead);  // once per cache line
         uint64_t word;
         std::memcpy(&word, row + 8 * w, 8);
         CountWord<FirstRow>(counters + 64 * w, word);
