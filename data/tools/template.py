@@ -529,6 +529,9 @@ STYLES = """
  <number:number-style style:name="N2"><number:number number:decimal-places="2" number:min-integer-digits="1"/></number:number-style>
  <number:number-style style:name="N3"><number:number number:decimal-places="3" number:min-integer-digits="1"/></number:number-style>
  <number:date-style style:name="D1" number:language="ru" number:country="RU"><number:day number:style="long"/><number:text>.</number:text><number:month number:style="long"/><number:text>.</number:text><number:year number:style="long"/></number:date-style>
+ <style:style style:name="EvalBad" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties style:text-align-source="fix" style:shrink-to-fit="true"/><style:paragraph-properties fo:text-align="center"/><style:text-properties fo:font-size="8pt" fo:font-style="italic" fo:color="#c00000"/></style:style>
+ <style:style style:name="EvalGood" style:family="table-cell" style:parent-style-name="EvalBad"><style:text-properties fo:color="#2e7d32"/></style:style>
+ <style:style style:name="EvalWarn" style:family="table-cell" style:parent-style-name="EvalBad"><style:text-properties fo:color="#c55a11"/></style:style>
  <style:style style:name="Default" style:family="table-cell">
   <style:table-cell-properties style:vertical-align="middle"/>
   <style:paragraph-properties fo:margin-left="0cm"/>
@@ -571,7 +574,9 @@ STYLES = """
  <style:style style:name="num2" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N2"/>
  <style:style style:name="num3" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N3"/>
  <style:style style:name="date" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="D1"><style:text-properties fo:font-weight="bold"/></style:style>
- <style:style style:name="eval" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties style:text-align-source="fix" style:shrink-to-fit="true"/><style:paragraph-properties fo:text-align="center"/><style:text-properties fo:font-size="8pt" fo:font-style="italic" fo:color="#c00000"/></style:style>
+ <style:style style:name="eval" style:family="table-cell" style:parent-style-name="EvalBad">
+  {EVAL_MAPS}
+ </style:style>
  <style:style style:name="ntext" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="no-wrap"/><style:text-properties fo:font-size="8pt"/></style:style>
  <style:style style:name="nnum" style:family="table-cell" style:parent-style-name="Default"><style:text-properties fo:font-size="8pt"/></style:style>
  <style:style style:name="note" style:family="table-cell" style:parent-style-name="Default"><style:text-properties fo:font-size="8pt" fo:font-style="italic"/></style:style>
@@ -587,6 +592,16 @@ STYLES = """
 """
 
 
+def evaluation_maps():
+    """Evaluation texts in green when fine, orange in the grey zone, red otherwise."""
+    from analysis_rows import NORM, LOW_RISK, GREY_ZONE
+    good = [NORM, LOW_RISK, "не выше 89%"]
+    maps = [(t, "EvalGood") for t in good] + [(GREY_ZONE, "EvalWarn")]
+    base = f"'{L.SHEET_ANALYSIS}'.C5"
+    return "".join(f'<style:map style:condition="cell-content()=&quot;{t}&quot;" style:apply-style-name="{st}" '
+                   f'style:base-cell-address="{base}"/>' for t, st in maps)
+
+
 def build():
     analysis, rows_of = analysis_sheet()
     sheets = [analysis, charts_sheet(rows_of), balance_sheet(), income_sheet(), tax_sheet()]
@@ -597,7 +612,7 @@ def build():
         f'<office:document {ns} office:version="1.2" '
         'office:mimetype="application/vnd.oasis.opendocument.spreadsheet">',
         "<office:meta><dc:title>Финансовый анализ</dc:title></office:meta>",
-        STYLES,
+        STYLES.replace("{EVAL_MAPS}", evaluation_maps()),
         "<office:scripts><office:script script:language=\"ooo:Basic\"><ooo:libraries>"
         '<ooo:library-embedded ooo:name="Standard"><ooo:module ooo:name="Module1"><ooo:source-code>'
         + escape(macro_source()) +
