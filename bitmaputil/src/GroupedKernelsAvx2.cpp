@@ -130,11 +130,15 @@ NVQ_AVX2 void ReduceNibbleSpan(const uint8_t* fields, size_t fieldStride, const 
     int64_t j = 0;
     if (table) {
         const __m256i lookup = BroadcastTable(table);
-        for (; j + 32 <= span.columnCount; j += 32)
+        for (; j + 32 <= span.columnCount; j += 32) {
+            PrefetchDestination(o + j + kPrefetchOutputAhead);
             Store32(o + j, LookUpCoverage(_mm256_add_epi8(Load32(a + j), Load32(b + j)), lookup));
+        }
     }
-    for (; j + 32 <= span.columnCount; j += 32)
+    for (; j + 32 <= span.columnCount; j += 32) {
+        PrefetchDestination(o + j + kPrefetchOutputAhead);
         StoreCoverage32(_mm256_add_epi8(Load32(a + j), Load32(b + j)), factors, o + j);
+    }
     for (; j < span.columnCount; ++j) o[j] = GroupedColumn(fields, fieldStride, 2, q0, j, factor);
 }
 
@@ -155,6 +159,7 @@ NVQ_AVX2 void ReducePairSpan(const uint8_t* fields, size_t fieldStride, const Co
     uint8_t* o = out + span.firstColumn;
     int64_t j = 0;
     for (int64_t t = 0; j + 64 <= span.columnCount; j += 64, t += 32) {
+        PrefetchDestination(o + j + kPrefetchOutputAhead);
         const __m256i even = _mm256_add_epi8(Load32(evenA + t), Load32(evenB + t));
         const __m256i odd = _mm256_add_epi8(Load32(oddA + t), Load32(oddB + t));
         const __m256i low = _mm256_unpacklo_epi8(even, odd);
@@ -201,6 +206,7 @@ NVQ_AVX2 void ReducePairColumnsWithTableAvx2(const uint8_t* counters, const Colu
     const __m256i lookup = BroadcastTable(table);
     int64_t j = 0;
     for (; j + 32 <= span.columnCount; j += 32, c += 64) {
+        PrefetchDestination(o + j + kPrefetchOutputAhead);
         const __m256i first = _mm256_maddubs_epi16(Load32(c), ones);
         const __m256i second = _mm256_maddubs_epi16(Load32(c + 32), ones);
         // packus interleaves the 128-bit lanes; the permute restores the order.

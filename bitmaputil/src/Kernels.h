@@ -36,6 +36,12 @@ constexpr size_t kPrefetchRowAhead = 512;      // within each of a band's rows r
 
 inline void PrefetchSource(const uint8_t* address) { __builtin_prefetch(address, 0, 3); }
 
+// Likewise for the destination, which is written only: asking for its lines
+// ahead of the stores keeps them from stalling.
+constexpr size_t kPrefetchOutputAhead = 2048;
+
+inline void PrefetchDestination(uint8_t* address) { __builtin_prefetch(address, 1, 3); }
+
 // Distance between the planar fields of grouped counting.
 inline size_t GroupFieldStride(size_t rowBytes) { return (rowBytes + 63) / 64 * 64 + kVectorSlack; }
 

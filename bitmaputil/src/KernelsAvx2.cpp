@@ -132,6 +132,7 @@ NVQ_AVX2 void ReduceUniformSpan(const uint8_t* counters, const ColumnSpan& span,
     uint8_t* o = out + span.firstColumn;
     const int64_t steps = span.columnCount / 16;
     for (int64_t s = 0; s < steps; ++s, c += 16 * Width, o += 16) {
+        if (s % 4 == 0) PrefetchDestination(o + kPrefetchOutputAhead);  // once per cache line
         __m256i first8, next8;
         if constexpr (Width == 1) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));

@@ -125,6 +125,7 @@ NVQ_AVX512 void ReduceUniformSpan(const uint8_t* counters, const ColumnSpan& spa
     const __m512i ones16 = _mm512_set1_epi16(1);
     const int64_t steps = span.columnCount / 32;
     for (int64_t s = 0; s < steps; ++s, c += 32 * Width, o += 32) {
+        if (s % 2 == 0) PrefetchDestination(o + kPrefetchOutputAhead);  // once per cache line
         __m512i first16, next16;
         if constexpr (Width == 1) {
             first16 = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)));
