@@ -29,7 +29,8 @@ Ui* SetCurrentUi(Ui* ui) {
 int ConsoleUi::MsgBox(const QString& text, int flags, const QString& title) {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    std::fprintf(stderr, "[%s] %s\n", title.toUtf8().constData(), shown.toUtf8().constData());
+    const QString shownTitle = title.isEmpty() ? DefaultMessageTitle() : title;
+    std::fprintf(stderr, "[%s] %s\n", shownTitle.toUtf8().constData(), shown.toUtf8().constData());
     std::fflush(stderr);
     const int buttons = flags & mb::ButtonsMask;
     if (buttons == mb::YesNo || buttons == mb::YesNoCancel)

@@ -41,7 +41,8 @@ class Ui {
 public:
     virtual ~Ui() = default;
 
-    // Shows a modal message; flags combine buttons and icon (mb::). Returns the answer (mb::Answer*).
+    // Shows a modal message; flags combine buttons and icon (mb::). Returns the
+    // answer (mb::Answer*). An empty title stands for DefaultMessageTitle().
     virtual int MsgBox(const QString& text, int flags, const QString& title) = 0;
 
     // The chosen files (full paths), empty when the user cancelled.
