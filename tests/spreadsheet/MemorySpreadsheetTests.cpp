@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 using namespace nv;
 
 TEST(MemorySpreadsheet, AssignmentsFollowTheCellFormatAndMissingSheetsRaise9) {
@@ -31,7 +33,8 @@ TEST(MemorySpreadsheet, AssignmentsFollowTheCellFormatAndMissingSheetsRaise9) {
         EXPECT_EQ(e.Number(), err::SubscriptOutOfRange);
     }
     app.Run(QStringLiteral("Main"));
-    book->SaveAs(QStringLiteral("/o/x_1.csv"), xl::xlCSV, false);
+    QTemporaryDir out;
+    book->SaveAs(out.filePath(QStringLiteral("x_1.csv")), xl::xlCSV, false);
     ASSERT_EQ(app.Saves.size(), 1);
     EXPECT_EQ(app.Saves[0].ActiveSheet, QStringLiteral("Форма2"));
 }

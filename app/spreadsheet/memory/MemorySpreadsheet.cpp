@@ -2,6 +2,7 @@
 
 #include "common/ErrorInfo.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace nv {
@@ -98,6 +99,11 @@ void MemoryWorkbook::SaveAs(const QString& FileName, int32_t FileFormat, bool Cr
     if (FileFormat != xl::xlCSV && FileFormat != xl::xlWebArchive && FileFormat != xl::xlOpenXMLWorkbookMacroEnabled)
         RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Формат файла не поддерживается"));
     const QString active = content_.sheets.value(content_.activeSheet).name;
+    // A placeholder file, so that callers find what they saved.
+    QFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось записать файл ") + FileName);
+    file.write(active.toUtf8());
     app_.Saves.append(MemorySave{FileName, FileFormat, CreateBackup, active});
 }
 

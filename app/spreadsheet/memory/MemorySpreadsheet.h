@@ -3,7 +3,7 @@
 // transfer and the workbook generation. Workbooks are opened from contents the
 // test registers under a file name; cells keep what an assignment stores
 // (interpreted as CellInput.h says); macros are test functions; SaveAs records
-// each save (and writes nothing).
+// each save and writes a placeholder file holding the active sheet's name.
 
 #include "app/spreadsheet/CellInput.h"
 #include "app/spreadsheet/SpreadsheetApplication.h"

@@ -1,0 +1,54 @@
+#include "app/shell/CommandLine.h"
+
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+using namespace nv;
+using Kind = ParsedCommandLine::Kind;
+using Failure = ParsedCommandLine::Failure;
+
+TEST(CommandLine, GrammarOfTheSwitches) {
+    struct Case {
+        const char* line;
+        Kind kind;
+        Failure failure;
+        int outputKind;
+        const char* input;    // Path for "/f " and plain paths, BatchInputFile for "/c "
+        const char* folder;
+    } cases[] = {
+        {"", Kind::Empty, Failure::None, 0, "", ""},
+        {"   ", Kind::Empty, Failure::None, 0, "", ""},
+        {"/f /in/NO_X.xml", Kind::ShowResult, Failure::None, 0, "/in/NO_X.xml", ""},
+        {"/f \"/in dir/NO_X.xml\"", Kind::ShowResult, Failure::None, 0, "/in dir/NO_X.xml", ""},
+        {"/f", Kind::Path, Failure::None, 0, "/f", ""},   // no blank: a path
+        {"/c csv /in/NO_X.xml /out", Kind::SaveResult, Failure::None, 2, "/in/NO_X.xml", "/out/"},
+        {"/c csv /in/NO_X.xml /out/  ", Kind::SaveResult, Failure::None, 2, "/in/NO_X.xml", "/out/"},
+        {"/c xls \"/in dir/NO X.xml\" \"/out dir\"", Kind::SaveResult, Failure::None, 1, "/in dir/NO X.xml", "/out dir/"},
+        {"/c xls C:\\in\\NO_X.xml D:\\out\\", Kind::SaveResult, Failure::None, 1, "C:\\in\\NO_X.xml", "D:\\out/"},
+        {"/c csv \"/in/NO_X.xml\"", Kind::SaveResult, Failure::None, 2, "/in/NO_X.xml", "./"},
+        {"/c csv /in/NO_X.xml", Kind::SaveResult, Failure::C1_InputFileName, 2, "", ""},
+        {"/c csv \"/in/NO_X.xml /out", Kind::SaveResult, Failure::C1_InputFileName, 2, "", ""},
+        {"/c pdf /in/NO_X.xml /out", Kind::SaveResult, Failure::C2_OutputKind, 0, "", ""},
+        {"/c CSV /in/NO_X.xml /out", Kind::SaveResult, Failure::C2_OutputKind, 0, "", ""},
+        {"/a 17", Kind::Account, Failure::None, 0, "", ""},
+        {"\"/in dir/NO_X.xml\"", Kind::Path, Failure::None, 0, "/in dir/NO_X.xml", ""},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(QString::fromUtf8(c.line));
+        EXPECT_EQ(parsed.kind, c.kind) << c.line;
+        EXPECT_EQ(parsed.failure, c.failure) << c.line;
+        EXPECT_EQ(parsed.OutputKind, c.outputKind) << c.line;
+        const QString input = c.kind == Kind::SaveResult ? parsed.BatchInputFile : parsed.Path;
+        EXPECT_EQ(input, QString::fromUtf8(c.input)) << c.line;
+        EXPECT_EQ(parsed.BatchOutputFolder, QString::fromUtf8(c.folder)) << c.line;
+    }
+    EXPECT_EQ(ParseCommandLine(QStringLiteral("/a 17")).AccountId, QStringLiteral("17"));
+}
+
+TEST(CommandLine, ArgumentsWithBlanksAreQuotedWhenJoined) {
+    EXPECT_EQ(CommandLineText({QStringLiteral("/c"), QStringLiteral("csv"), QStringLiteral("/in dir/a.xml"), QStringLiteral("/out")}),
+              QStringLiteral("/c csv \"/in dir/a.xml\" /out"));
+    // A whole command line handed over as one argument is taken as written.
+    EXPECT_EQ(CommandLineText({QStringLiteral("/c xls \"/in dir/a.xml\" \"/o\"")}), QStringLiteral("/c xls \"/in dir/a.xml\" \"/o\""));
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Lets test failures print QStrings as text.
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
