@@ -9,9 +9,9 @@ namespace nvq {
 
 #if defined(__x86_64__)
 void CountGroupsAvx2(uint8_t* fields, size_t fieldStride, const uint8_t* firstRow, std::ptrdiff_t stride,
-                     int rowCount, size_t byteBegin, size_t byteEnd, int groupPixels);
-void ReduceGroupedSpanAvx2(const uint8_t* fields, size_t fieldStride, const ColumnSpan& span, float factor,
-                           const uint8_t* table, uint8_t* out);
+                     int rowCount, size_t rowBytes, size_t byteBegin, size_t byteEnd, int shift);
+void ReduceGroupedSpanAvx2(const uint8_t* fields, size_t fieldStride, int64_t shift, const ColumnSpan& span,
+                           float factor, const uint8_t* table, uint8_t* out);
 // A uniform span of 2-pixel columns through a coverage table (the table of
 // the span's width class; see CoverageFactors).
 void ReducePairColumnsWithTableAvx2(const uint8_t* counters, const ColumnSpan& span, const uint8_t* table,

@@ -68,18 +68,18 @@ struct KernelSet {
                           uint8_t* out);
 
     // Grouped counting (ColumnPlan::groupPixels); both null when the set has
-    // none. countGroups counts, for every source byte i in
-    // [byteBegin, byteEnd) of `rowCount` rows, the set pixels of each of its
-    // 8/G groups of G pixels (leftmost group first) into planar fields:
-    // fields[k * fieldStride + i] for group k. Reads only those bytes of each
-    // row; may write up to 32 bytes past byteEnd in each field.
+    // none. countGroups shifts each of `rowCount` rows left by `shift` (0..7)
+    // pixels and counts, for every byte i in [byteBegin, byteEnd) of the
+    // shifted row, the set pixels of its high nibble into fields[i] and of its
+    // low nibble into fields[fieldStride + i]. Reads no source byte at or past
+    // `rowBytes`; may write up to 32 bytes past byteEnd in each field.
     void (*countGroups)(uint8_t* fields, size_t fieldStride, const uint8_t* firstRow, std::ptrdiff_t stride,
-                        int rowCount, size_t byteBegin, size_t byteEnd, int groupPixels);
+                        int rowCount, size_t rowBytes, size_t byteBegin, size_t byteEnd, int shift);
     // Writes the coverage bytes of one span whose groupPixels is set, from
     // the fields, with the span's float factor or, when not null, its
     // coverage table.
-    void (*reduceGroupedSpan)(const uint8_t* fields, size_t fieldStride, const ColumnSpan& span, float factor,
-                              const uint8_t* table, uint8_t* out);
+    void (*reduceGroupedSpan)(const uint8_t* fields, size_t fieldStride, int64_t shift, const ColumnSpan& span,
+                              float factor, const uint8_t* table, uint8_t* out);
 };
 
 const KernelSet& PortableKernels();

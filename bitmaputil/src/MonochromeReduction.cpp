@@ -81,7 +81,7 @@ public:
         if (kernels.countGroups) PlanGroupedCounting(columns_, tallestBand);
         if (columns_.groupPixels) {
             fieldStride_ = GroupFieldStride(rowBytes_);
-            fields_.emplace(fieldStride_ * size_t(8 / columns_.groupPixels));
+            fields_.emplace(fieldStride_ * 2);
         }
     }
 
@@ -122,15 +122,15 @@ private:
 
     void ReduceBandInGroups(const uint8_t* source, int height, uint8_t* destination) {
         const auto stride = static_cast<std::ptrdiff_t>(request_.sourceStride);
-        kernels_.countGroups(fields_->data(), fieldStride_, source, stride, height,
+        kernels_.countGroups(fields_->data(), fieldStride_, source, stride, height, rowBytes_,
                              size_t(columns_.groupedByteBegin), size_t(columns_.groupedByteEnd),
-                             int(columns_.groupPixels));
+                             int(columns_.groupShift));
         const auto& first = columns_.columns.first;
         const auto& count = columns_.columns.count;
         for (const ColumnSpan& span : columns_.spans) {
             if (span.groupPixels) {
                 const size_t k = columns_.widthClass[size_t(span.firstColumn)];
-                kernels_.reduceGroupedSpan(fields_->data(), fieldStride_, span, factors_.narrow[k],
+                kernels_.reduceGroupedSpan(fields_->data(), fieldStride_, columns_.groupShift, span, factors_.narrow[k],
                                            factors_.hasTable[k] ? factors_.table[k].data() : nullptr, destination);
                 continue;
             }

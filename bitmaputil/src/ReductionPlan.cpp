@@ -86,29 +86,47 @@ void PlanColumns(int32_t sourceWidth, int32_t destinationWidth, ColumnPlan& plan
     GroupSpans(plan);
 }
 
+namespace {
+
+// Whether a span can be counted in nibbles of rows shifted left by `shift`.
+bool FitsNibbles(const ColumnSpan& span, int64_t shift) {
+    if (span.uniformWidth == 8) return shift == 0 && span.firstSource % 4 == 0;
+    if (span.uniformWidth == 4) return span.firstSource % 8 == shift;
+    return false;
+}
+
+}  // namespace
+
 void PlanGroupedCounting(ColumnPlan& plan, int64_t tallestBand) {
     plan.groupPixels = 0;
     const auto columns = static_cast<int64_t>(plan.columns.count.size());
-    int64_t bestGroup = 0, bestCovered = 0;
-    for (int64_t group : {int64_t(4), int64_t(2)}) {
+    int64_t bestShift = 0, bestCovered = 0;
+    for (int64_t shift = 0; shift < 8; ++shift) {
         int64_t covered = 0;
         for (const ColumnSpan& span : plan.spans)
-            if (span.uniformWidth == 2 * group && span.firstSource % group == 0) covered += span.columnCount;
+            if (FitsNibbles(span, shift)) covered += span.columnCount;
         if (covered > bestCovered) {
-            bestGroup = group;
+            bestShift = shift;
             bestCovered = covered;
         }
     }
-    if (bestGroup == 0 || bestCovered * 10 < columns * 9 || tallestBand * 2 * bestGroup > 255) return;
-    plan.groupPixels = bestGroup;
+    if (bestCovered * 10 < columns * 9) return;
+    int64_t widestColumn = 0;
+    for (const ColumnSpan& span : plan.spans)
+        if (FitsNibbles(span, bestShift)) widestColumn = std::max(widestColumn, span.uniformWidth);
+    if (tallestBand * widestColumn > 255) return;
+
+    plan.groupPixels = 4;
+    plan.groupShift = bestShift;
     plan.groupedByteBegin = std::numeric_limits<int64_t>::max();
     plan.groupedByteEnd = 0;
     for (ColumnSpan& span : plan.spans) {
-        span.groupPixels = 0;
-        if (span.uniformWidth != 2 * bestGroup || span.firstSource % bestGroup != 0) continue;
-        span.groupPixels = bestGroup;
-        const int64_t end = span.firstSource + span.columnCount * span.uniformWidth;
-        plan.groupedByteBegin = std::min(plan.groupedByteBegin, span.firstSource / 8);
+        span.groupPixels = FitsNibbles(span, bestShift) ? 4 : 0;
+        if (!span.groupPixels) continue;
+        // Pixel x of the source is pixel x - shift of the shifted rows.
+        const int64_t first = span.firstSource - bestShift;
+        const int64_t end = first + span.columnCount * span.uniformWidth;
+        plan.groupedByteBegin = std::min(plan.groupedByteBegin, first / 8);
         plan.groupedByteEnd = std::max(plan.groupedByteEnd, (end + 7) / 8);
     }
 }

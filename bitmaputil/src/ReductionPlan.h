@@ -49,9 +49,11 @@ struct ColumnPlan {
     std::vector<int64_t> classWidth;
     std::vector<ColumnSpan> spans;
 
-    // Grouped counting (0 = off): the pixels per group, and the source bytes
-    // the grouped spans cover.
+    // Grouped counting (groupPixels 0 = off): the pixels per group, how many
+    // pixels the rows are shifted left before they are counted, and the bytes
+    // of the shifted rows that the grouped spans cover.
     int64_t groupPixels = 0;
+    int64_t groupShift = 0;
     int64_t groupedByteBegin = 0;
     int64_t groupedByteEnd = 0;
 };
@@ -60,13 +62,14 @@ struct ColumnPlan {
 // std::bad_alloc.
 void PlanColumns(int32_t sourceWidth, int32_t destinationWidth, ColumnPlan& plan);
 
-// Grouped counting: where most columns take 4 (or 8) source columns that
-// start on a multiple of 2 (or 4), the band's pixels can be counted per group
-// of 2 (or 4) pixels instead of per pixel, which is several times cheaper,
-// and each column is the sum of two group counts. Chooses the group size and
-// marks the spans it serves when such spans cover at least 90% of the
-// columns and the group counts of a band of `tallestBand` rows, doubled, fit
-// a byte; otherwise leaves grouped counting off.
+// Grouped counting: where most columns take 8 source columns starting on a
+// multiple of 4, or 4 source columns starting alike modulo 8, the band's
+// pixels can be counted per nibble (group of 4 pixels) instead of per pixel,
+// which is several times cheaper: a column is then two nibble counts, or one
+// nibble count of the rows shifted left by the columns' common offset.
+// Marks the spans it serves when they cover at least 90% of the columns and
+// a column's count over a band of `tallestBand` rows fits a byte; otherwise
+// leaves grouped counting off.
 void PlanGroupedCounting(ColumnPlan& plan, int64_t tallestBand);
 
 // Per band of h source rows and per width class w, a factor r with
