@@ -10,9 +10,14 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The classic flat button face the controls were drawn for.
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
-        QApplication::setStyle(style);
+    // The classic flat button face the controls were drawn for, unless a
+    // style is asked for (-style, QT_STYLE_OVERRIDE).
+    const bool styleAskedFor = qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE") ||
+                               QCoreApplication::arguments().contains(QStringLiteral("-style"));
+    if (!styleAskedFor) {
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+            QApplication::setStyle(style);
+    }
 
     QCommandLineParser parser;
     parser.addHelpOption();
