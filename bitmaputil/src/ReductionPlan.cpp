@@ -7,28 +7,21 @@
 
 namespace nvq {
 
-int64_t AxisTarget(int64_t source, int64_t sourceLength, int64_t destinationLength) {
-    const int64_t halfStep = destinationLength * (sourceLength / (2 * destinationLength));
-    // C++ integer division truncates toward zero, as the mapping requires.
-    int64_t target = (source * destinationLength - halfStep) / sourceLength;
-    if (target < 0) target = 0;
-    // source < sourceLength keeps the target below destinationLength; the
-    // clamp only guards the table index.
-    if (target > destinationLength - 1) target = destinationLength - 1;
-    return target;
-}
-
 void MapAxis(int64_t sourceLength, int64_t destinationLength, AxisSegments& segments) {
     segments.first.assign(static_cast<size_t>(destinationLength), 0);
     segments.count.assign(static_cast<size_t>(destinationLength), 0);
-    int64_t previous = -1;
-    for (int64_t source = 0; source < sourceLength; ++source) {
-        const int64_t target = AxisTarget(source, sourceLength, destinationLength);
-        if (target != previous) {
-            segments.first[static_cast<size_t>(target)] = source;
-            previous = target;
-        }
-        ++segments.count[static_cast<size_t>(target)];
+    // The target of x reaches d >= 1 exactly when x * destinationLength -
+    // halfStep >= d * sourceLength, so run d starts at the ceiling of
+    // (d * sourceLength + halfStep) / destinationLength: one division per
+    // destination index instead of one per source index.
+    const int64_t halfStep = destinationLength * (sourceLength / (2 * destinationLength));
+    for (int64_t d = 1; d < destinationLength; ++d) {
+        const int64_t first = (d * sourceLength + halfStep + destinationLength - 1) / destinationLength;
+        segments.first[size_t(d)] = std::min(first, sourceLength);
+    }
+    for (int64_t d = 0; d < destinationLength; ++d) {
+        const int64_t end = d + 1 < destinationLength ? segments.first[size_t(d + 1)] : sourceLength;
+        segments.count[size_t(d)] = end - segments.first[size_t(d)];
     }
 }
 

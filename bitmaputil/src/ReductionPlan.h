@@ -8,14 +8,15 @@
 
 namespace nvq {
 
-// Destination index of source index `source` on an axis of `sourceLength`
-// source and `destinationLength` destination pixels: every source pixel is
-// shifted back by half a reduction step, so the first destination pixel
-// collects the extra half step. Non-decreasing in `source`.
-int64_t AxisTarget(int64_t source, int64_t sourceLength, int64_t destinationLength);
-
-// For every destination index, the contiguous run of source indexes that
-// falls on it (count 0 when none does).
+// The mapping of one axis of `sourceLength` source pixels onto
+// `destinationLength` destination pixels: source index x falls on
+//     (x * destinationLength - halfStep) / sourceLength,
+// truncated toward zero and clamped to 0 .. destinationLength - 1, where
+// halfStep = destinationLength * floor(sourceLength / (2 * destinationLength))
+// shifts every source pixel back by half a reduction step, so the first
+// destination pixel collects the extra half step. The target never decreases
+// with x, so every destination index receives one contiguous run of source
+// indexes (possibly empty).
 struct AxisSegments {
     std::vector<int64_t> first;
     std::vector<int64_t> count;
