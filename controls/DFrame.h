@@ -51,6 +51,8 @@ public:
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
 
+    QSize sizeHint() const override { return QSize(160, 100); }
+
     // How many repaints the panel has asked for (suspension bookkeeping).
     int RepaintsRequested() const { return repaintsRequested_; }
 
