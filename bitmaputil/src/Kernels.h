@@ -72,7 +72,7 @@ struct KernelSet {
     // pixels and counts, for every byte i in [byteBegin, byteEnd) of the
     // shifted row, the set pixels of its high nibble into fields[i] and of its
     // low nibble into fields[fieldStride + i]. Reads no source byte at or past
-    // `rowBytes`; may write up to 32 bytes past byteEnd in each field.
+    // `rowBytes`; may write up to 64 bytes past byteEnd in each field.
     void (*countGroups)(uint8_t* fields, size_t fieldStride, const uint8_t* firstRow, std::ptrdiff_t stride,
                         int rowCount, size_t rowBytes, size_t byteBegin, size_t byteEnd, int shift);
     // Writes the coverage bytes of one span whose groupPixels is set, from

@@ -72,6 +72,69 @@ NVQ_AVX512 void RestorePixelOrderAvx512(uint8_t* counters, size_t rowBytes) {
     }
 }
 
+// --- Grouped counting (see GroupedKernelsAvx2.cpp) -------------------------
+
+// 64 bytes of a row shifted left by `shift` pixels.
+class ShiftedRow {
+public:
+    NVQ_AVX512 explicit ShiftedRow(int shift)
+        : shift_(shift),
+          left_(_mm_cvtsi32_si128(shift)),
+          right_(_mm_cvtsi32_si128(8 - shift)),
+          keepHigh_(_mm512_set1_epi8(static_cast<char>(0xFF << shift))),
+          keepLow_(_mm512_set1_epi8(static_cast<char>(0xFF >> (8 - shift)))) {}
+
+    size_t BytesNeeded() const { return shift_ ? 65 : 64; }
+
+    NVQ_AVX512 __m512i Load(const uint8_t* source) const {
+        const __m512i bytes = _mm512_loadu_si512(source);
+        if (shift_ == 0) return bytes;
+        const __m512i next = _mm512_loadu_si512(source + 1);
+        return _mm512_or_si512(_mm512_and_si512(_mm512_sll_epi16(bytes, left_), keepHigh_),
+                               _mm512_and_si512(_mm512_srl_epi16(next, right_), keepLow_));
+    }
+
+private:
+    int shift_;
+    __m128i left_, right_;
+    __m512i keepHigh_, keepLow_;
+};
+
+template <bool FirstRow>
+NVQ_AVX512 inline void CountNibbles(__m512i bytes, uint8_t* fields, size_t fieldStride) {
+    const __m512i bitsInNibble = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4));
+    const __m512i low4 = _mm512_set1_epi8(0x0F);
+    const __m512i high = _mm512_shuffle_epi8(bitsInNibble, _mm512_and_si512(_mm512_srli_epi16(bytes, 4), low4));
+    const __m512i low = _mm512_shuffle_epi8(bitsInNibble, _mm512_and_si512(bytes, low4));
+    uint8_t* second = fields + fieldStride;
+    _mm512_storeu_si512(fields, FirstRow ? high : _mm512_add_epi8(_mm512_loadu_si512(fields), high));
+    _mm512_storeu_si512(second, FirstRow ? low : _mm512_add_epi8(_mm512_loadu_si512(second), low));
+}
+
+template <bool FirstRow>
+NVQ_AVX512 void CountRowNibbles(uint8_t* fields, size_t fieldStride, const uint8_t* row, size_t rowBytes,
+                                size_t byteBegin, size_t byteEnd, const ShiftedRow& shifted) {
+    size_t i = byteBegin;
+    for (; i < byteEnd && i + shifted.BytesNeeded() <= rowBytes; i += 64) {
+        PrefetchSource(row + i + kPrefetchStreamAhead);
+        CountNibbles<FirstRow>(shifted.Load(row + i), fields + i, fieldStride);
+    }
+    for (; i < byteEnd; i += 64) {
+        alignas(64) uint8_t partial[128] = {};
+        std::memcpy(partial, row + i, rowBytes - i < 65 ? rowBytes - i : 65);
+        CountNibbles<FirstRow>(shifted.Load(partial), fields + i, fieldStride);
+    }
+}
+
+NVQ_AVX512 void CountGroupsAvx512(uint8_t* fields, size_t fieldStride, const uint8_t* firstRow,
+                                  std::ptrdiff_t stride, int rowCount, size_t rowBytes, size_t byteBegin,
+                                  size_t byteEnd, int shift) {
+    const ShiftedRow shifted(shift);
+    CountRowNibbles<true>(fields, fieldStride, firstRow, rowBytes, byteBegin, byteEnd, shifted);
+    for (int row = 1; row < rowCount; ++row)
+        CountRowNibbles<false>(fields, fieldStride, firstRow + row * stride, rowBytes, byteBegin, byteEnd, shifted);
+}
+
 // --- Summing counters per destination column -------------------------------
 
 NVQ_AVX512 inline uint64_t SumCounters(const uint8_t* c, int64_t width) {
@@ -173,10 +236,9 @@ NVQ_AVX512 void ReduceColumnsAvx512(const uint8_t* counters, const ColumnPlan& p
     }
 }
 
-// Grouped counting has no AVX-512 version of its own: the AVX2 one is
-// already close to the memory speed.
-constexpr KernelSet kAvx512{"avx512",        CountRowsAvx512, RestorePixelOrderAvx512, ReduceColumnsAvx512,
-                            CountGroupsAvx2, ReduceGroupedSpanAvx2};
+// The grouped spans' columns are few; their AVX2 reduction serves here too.
+constexpr KernelSet kAvx512{"avx512",          CountRowsAvx512, RestorePixelOrderAvx512, ReduceColumnsAvx512,
+                            CountGroupsAvx512, ReduceGroupedSpanAvx2};
 
 }  // namespace
 
