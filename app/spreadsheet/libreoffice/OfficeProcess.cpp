@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -63,6 +64,16 @@ uno::Reference<uno::XComponentContext> LocalContext(const QString& programDir) {
         context = cppu::defaultBootstrap_InitialComponentContext(ToOUString(ini));
     }
     return context;
+}
+
+// The seed profile of this user: a private folder, or none.
+QString SeedProfileFolder() { return TempRoot() + QStringLiteral("/NV_Atrevo-office-seed-%1").arg(getuid()); }
+
+bool IsPrivateFolder(const QString& path) {
+    struct stat info {};
+    const QByteArray native = path.toLocal8Bit();
+    return lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 077) == 0;
 }
 
 [[noreturn]] void RaiseUnavailable(const QString& why) {
@@ -147,19 +158,32 @@ uno::Reference<uno::XComponentContext> OfficeProcess::Start() {
     pipeName_ = QStringLiteral("NV_Atrevo_%1_%2").arg(getpid()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
 
     try {
+        const auto deadline = std::chrono::steady_clock::now() + options_.StartTimeout;
+        int restarts = 0;
+        usedSeed_ = CopySeedProfile();
+        if (!Spawn())
+            RaiseUnavailable(QStringLiteral("fork не удался"));
+        // Our side of the bridge is set up while the office starts.
         uno::Reference<uno::XComponentContext> local = LocalContext(programDir);
         uno::Reference<bridge::XUnoUrlResolver> resolver = bridge::UnoUrlResolver::create(local);
         const OUString url = ToOUString(QStringLiteral("uno:pipe,name=") + pipeName_ +
                                         QStringLiteral(";urp;StarOffice.ComponentContext"));
-        const auto deadline = std::chrono::steady_clock::now() + options_.StartTimeout;
-        int restarts = 0;
-        if (!Spawn())
-            RaiseUnavailable(QStringLiteral("fork не удался"));
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_.load()) {
                 pid_ = -1;
                 if (WIFEXITED(status) && WEXITSTATUS(status) == kOfficeRestartExitCode && restarts++ < 2) {
+                    if (!Spawn())
+                        RaiseUnavailable(QStringLiteral("fork не удался"));
+                    continue;
+                }
+                if (usedSeed_) {
+                    // A seed the office does not start from is dropped; start afresh.
+                    usedSeed_ = false;
+                    std::error_code ignored;
+                    std::filesystem::remove_all(SeedProfileFolder().toStdString(), ignored);
+                    for (const auto& entry : std::filesystem::directory_iterator(profileFolder_.toStdString(), ignored))
+                        std::filesystem::remove_all(entry.path(), ignored);
                     if (!Spawn())
                         RaiseUnavailable(QStringLiteral("fork не удался"));
                     continue;
@@ -171,7 +195,7 @@ uno::Reference<uno::XComponentContext> OfficeProcess::Start() {
                 remoteContext_.set(resolver->resolve(url), uno::UNO_QUERY_THROW);
                 return remoteContext_;
             } catch (const connection::NoConnectException&) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
             }
         }
         RaiseUnavailable(QStringLiteral("нет ответа за отведённое время"));
@@ -205,6 +229,8 @@ void OfficeProcess::End() {
         if (!WaitForExit(connected ? options_.EndTimeout : std::chrono::milliseconds(0), &status)) {
             KillGroup();
             WaitForExit(std::chrono::milliseconds(5000), &status);
+        } else {
+            endedCleanly_ = connected && !timedOut_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
         // Helper processes the office may have left in its group.
         kill(-pid_, SIGKILL);
@@ -239,13 +265,41 @@ bool OfficeProcess::WaitForExit(std::chrono::milliseconds timeout, int* status) 
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+bool OfficeProcess::CopySeedProfile() {
+    const QString seed = SeedProfileFolder();
+    if (!IsPrivateFolder(seed))
+        return false;
+    std::error_code error;
+    std::filesystem::copy(seed.toStdString(), profileFolder_.toStdString(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          error);
+    if (error) {
+        for (const auto& entry : std::filesystem::directory_iterator(profileFolder_.toStdString(), error))
+            std::filesystem::remove_all(entry.path(), error);
+        return false;
+    }
+    return true;
+}
+
+void OfficeProcess::KeepProfileAsSeed() {
+    // Only a profile whose office ended cleanly, and only when there is no seed yet;
+    // the rename is atomic, so concurrent runs never see half a seed.
+    const QString seed = SeedProfileFolder();
+    if (!endedCleanly_ || usedSeed_ || QFileInfo::exists(seed))
+        return;
+    std::error_code ignored;
+    std::filesystem::remove((profileFolder_ + QStringLiteral("/.lock")).toStdString(), ignored);
+    std::filesystem::rename(profileFolder_.toStdString(), seed.toStdString(), ignored);
 }
 
 void OfficeProcess::RemoveProfile() {
     if (profileFolder_.isEmpty())
         return;
+    KeepProfileAsSeed();
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(profileFolder_.toStdString()), ignored);
     profileFolder_.clear();

@@ -75,6 +75,8 @@ private:
     bool WaitForExit(std::chrono::milliseconds timeout, int* status);
     void Watch();
     void RemoveProfile();
+    bool CopySeedProfile();
+    void KeepProfileAsSeed();
 
     OfficeStartOptions options_;
     QString executable_;
@@ -82,6 +84,8 @@ private:
     QString pipeName_;
     std::atomic<pid_t> pid_{-1};
     bool detached_ = false;
+    bool usedSeed_ = false;
+    bool endedCleanly_ = false;
     std::atomic<bool> timedOut_{false};
     css::uno::Reference<css::uno::XComponentContext> remoteContext_;
 
