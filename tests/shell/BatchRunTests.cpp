@@ -125,6 +125,19 @@ TEST_F(BatchRunTest, TemplateWithoutForm2FailsTheCsvRunWithNonZeroStatus) {
     EXPECT_FALSE(QFile::exists(temp.filePath(QStringLiteral("out/")) + kReportName + QStringLiteral("_2.csv")));
 }
 
+TEST_F(BatchRunTest, ShowResultWithoutADisplayKeepsTheComputedWorkingCopy) {
+    const RunResult result = Run({QStringLiteral("/f"), ReportIn(temp.filePath(QStringLiteral("in")))});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const QDir work(temp.filePath(QStringLiteral("tmp/NV_Analyze_temp_excel")));
+    const QStringList copies = work.entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    QFile copy(work.filePath(copies.front()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(copy.readAll());
+    EXPECT_TRUE(content.contains(QStringLiteral("office:value=\"300000\"")));   // the formula's result
+    EXPECT_TRUE(content.contains(QStringLiteral("макрос выполнен")));
+}
+
 TEST_F(BatchRunTest, CommandLineFailuresExitWithTheirStatus) {
     const QString report = ReportIn(temp.filePath(QStringLiteral("in")));
     struct Case {

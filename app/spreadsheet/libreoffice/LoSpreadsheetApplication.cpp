@@ -499,8 +499,17 @@ public:
 
     void setVisible(bool value) override {
         visible_ = value && !session_->options.Headless;
-        if (session_->options.Headless)
+        if (session_->options.Headless) {
+            // No window can be shown: the workbooks handed to the user are
+            // kept in their files, so the result outlives this office.
+            if (value)
+                for (auto& book : books_)
+                    if (book->IsOpen())
+                        Guarded(*session_, session_->options.SaveTimeout, QStringLiteral("Visible"), [&] {
+                            uno::Reference<frame::XStorable>(book->Document(), uno::UNO_QUERY_THROW)->store();
+                        });
             return;
+        }
         for (auto& book : books_)
             if (book->IsOpen())
                 Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Visible"), [&] {

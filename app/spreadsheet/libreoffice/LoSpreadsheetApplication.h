@@ -6,7 +6,10 @@
 // with the "Calc MS Excel 2007 VBA XML" filter, format 6 as CSV of the active
 // sheet (comma, windows-1251) and format 45 as an MHTML archive assembled from
 // the HTML export. When the application object goes, it ends the office it
-// started, unless it was made visible (the user then owns the window).
+// started, unless it was made visible (the user then owns the window). An
+// office without windows (headless) cannot be made visible: asking for it
+// stores the open workbooks into their own files instead, so the result the
+// user was to see is kept there.
 
 #include "app/spreadsheet/SpreadsheetApplication.h"
 
