@@ -73,7 +73,7 @@ void GroupSpans(ColumnPlan& plan) {
 
 }  // namespace
 
-void PlanColumns(int32_t sourceWidth, int32_t destinationWidth, ColumnPlan& plan) {
+void PlanColumns(int64_t sourceWidth, int64_t destinationWidth, ColumnPlan& plan) {
     MapAxis(sourceWidth, destinationWidth, plan.columns);
     ClassifyWidths(plan);
     GroupSpans(plan);

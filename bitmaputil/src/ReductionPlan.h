@@ -61,7 +61,7 @@ struct ColumnPlan {
 
 // Builds the plan for `sourceWidth` -> `destinationWidth` columns. May throw
 // std::bad_alloc.
-void PlanColumns(int32_t sourceWidth, int32_t destinationWidth, ColumnPlan& plan);
+void PlanColumns(int64_t sourceWidth, int64_t destinationWidth, ColumnPlan& plan);
 
 // Grouped counting: where most columns take 8 source columns starting on a
 // multiple of 4, or 4 source columns starting alike modulo 8, the band's
