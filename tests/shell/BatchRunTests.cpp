@@ -136,6 +136,7 @@ TEST_F(BatchRunTest, ShowResultWithoutADisplayKeepsTheComputedWorkingCopy) {
     const QString content = QString::fromUtf8(copy.readAll());
     EXPECT_TRUE(content.contains(QStringLiteral("office:value=\"300000\"")));   // the formula's result
     EXPECT_TRUE(content.contains(QStringLiteral("макрос выполнен")));
+    EXPECT_FALSE(content.contains(QStringLiteral("NV_Atrevo_RunGuard")));   // nothing of ours stays in the workbook
 }
 
 TEST_F(BatchRunTest, CommandLineFailuresExitWithTheirStatus) {

@@ -123,9 +123,20 @@ TEST_F(LibreOfficeCalcTest, MacroNameForms) {
     app_->Run(QStringLiteral("Extra.Tools.Mark"));     // writes 77 into Форма2.C1
     app_->Run(QStringLiteral("'копия шаблона.fods'!module2.showsecond"));   // book prefix, any case
     EXPECT_EQ(ErrorNumberOf([&] { app_->Run(QStringLiteral("NoSuchMacro")); }), err::SpreadsheetOperationFailed);
+    // A macro that fails, and one that asks, neither hangs nor takes the office down.
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        app_->Run(QStringLiteral("Broken"));
+        ADD_FAILURE() << "a failing macro was reported as success";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.Number(), err::SpreadsheetOperationFailed);
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Ошибка в макросе \"Broken\": 91: "))) << e.Description().toStdString();
+    }
+    app_->Run(QStringLiteral("AskUser"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_EQ(ErrorNumberOf([&] { app_->Run(QStringLiteral("Extra.Module1.Main")); }), err::SpreadsheetOperationFailed);
     book->SaveAs(Out(QStringLiteral("active.csv")), xl::xlCSV, false);
-    EXPECT_EQ(ReadAnsiFile(Out(QStringLiteral("active.csv"))).trimmed(), QStringLiteral("Итог,0,77"));
+    EXPECT_EQ(ReadAnsiFile(Out(QStringLiteral("active.csv"))).trimmed(), QStringLiteral("Итог,0,77,5"));
 }
 
 TEST_F(LibreOfficeCalcTest, SavesMacroEnabledWorkbookAndWebArchive) {

@@ -9,6 +9,21 @@ QString BasicMacroLocation::ScriptUri() const {
            QStringLiteral("?language=Basic&location=document");
 }
 
+QString BasicMacroGuardModuleName() { return QStringLiteral("NV_Atrevo_RunGuard"); }
+
+QString BasicMacroGuardSource(const BasicMacroLocation& location) {
+    const QString name = BasicMacroGuardModuleName();
+    return QStringLiteral("Function %1() As String\n"
+                          "  On Error GoTo Failed\n"
+                          "  %2.%3\n"
+                          "  %1 = \"\"\n"
+                          "  Exit Function\n"
+                          "Failed:\n"
+                          "  %1 = Err & \": \" & Error$ & \" (line \" & Erl & \")\"\n"
+                          "End Function\n")
+        .arg(name, location.module, location.macro);
+}
+
 QStringList SplitMacroName(const QString& macroName) {
     QString name = macroName.trimmed();
     const qsizetype bang = name.lastIndexOf(QLatin1Char('!'));

@@ -36,6 +36,11 @@ QStringList SplitMacroName(const QString& macroName);
 // True when the module source declares a Sub or Function of that name.
 bool BasicSourceDeclares(const QString& source, const QString& routine);
 
+// The module that runs a located macro and reports its runtime error: a
+// function of the module's own name returning "" or "<number>: <text> (line n)".
+QString BasicMacroGuardModuleName();
+QString BasicMacroGuardSource(const BasicMacroLocation& location);
+
 std::optional<BasicMacroLocation> LocateBasicMacro(const QList<BasicLibrarySource>& libraries,
                                                    const QString& macroName);
 

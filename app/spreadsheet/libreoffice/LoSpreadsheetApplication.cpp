@@ -12,6 +12,7 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/XEmbeddedScripts.hpp>
@@ -482,15 +483,39 @@ public:
 
     void Run(const QString& macroName) override {
         auto book = ActiveBook();
-        Guarded(*session_, session_->options.MacroTimeout, QStringLiteral("Run"), [&] {
+        const QString failure = Guarded(*session_, session_->options.MacroTimeout, QStringLiteral("Run"), [&] {
             const BasicMacroLocation location = Locate(*book, macroName);
-            uno::Reference<script::provider::XScriptProviderSupplier> supplier(book->Document(), uno::UNO_QUERY_THROW);
-            uno::Reference<script::provider::XScript> script =
-                supplier->getScriptProvider()->getScript(ToOU(location.ScriptUri()));
-            uno::Sequence<sal_Int16> outIndex;
-            uno::Sequence<uno::Any> outArgs;
-            script->invoke({}, outIndex, outArgs);
+            // A Basic runtime error does not leave the office by itself: the
+            // macro is called from a small module of ours that catches it.
+            uno::Reference<document::XEmbeddedScripts> scripts(book->Document(), uno::UNO_QUERY_THROW);
+            uno::Reference<container::XNameAccess> libraries(scripts->getBasicLibraries(), uno::UNO_QUERY_THROW);
+            uno::Reference<container::XNameContainer> modules(libraries->getByName(ToOU(location.library)),
+                                                              uno::UNO_QUERY_THROW);
+            const OUString guardName = ToOU(BasicMacroGuardModuleName());
+            if (modules->hasByName(guardName))
+                modules->removeByName(guardName);
+            modules->insertByName(guardName, uno::Any(ToOU(BasicMacroGuardSource(location))));
+            QString text;
+            try {
+                const BasicMacroLocation guard{location.library, BasicMacroGuardModuleName(), BasicMacroGuardModuleName()};
+                uno::Reference<script::provider::XScriptProviderSupplier> supplier(book->Document(), uno::UNO_QUERY_THROW);
+                uno::Reference<script::provider::XScript> script =
+                    supplier->getScriptProvider()->getScript(ToOU(guard.ScriptUri()));
+                uno::Sequence<sal_Int16> outIndex;
+                uno::Sequence<uno::Any> outArgs;
+                OUString result;
+                script->invoke({}, outIndex, outArgs) >>= result;
+                text = ToQ(result);
+            } catch (...) {
+                modules->removeByName(guardName);
+                throw;
+            }
+            modules->removeByName(guardName);
+            return text;
         });
+        if (!failure.isEmpty())
+            RaiseError(err::SpreadsheetOperationFailed,
+                       QStringLiteral("Ошибка в макросе \"%1\": %2").arg(macroName, failure));
     }
 
     void SelectSheet(const QString& name) override { ActiveBook()->SelectSheet(name); }
