@@ -49,6 +49,7 @@
 #ifndef NVQUTILS_H
 #define NVQUTILS_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #if defined(__i386__) || defined(_M_IX86)
@@ -93,10 +94,14 @@ typedef struct BITMAPINFOHEADER {
 } BITMAPINFOHEADER;
 
 #  ifdef __cplusplus
-static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER must be 40 bytes");
+#    define NVQ_STATIC_ASSERT static_assert
 #  else
-_Static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER must be 40 bytes");
+#    define NVQ_STATIC_ASSERT _Static_assert
 #  endif
+NVQ_STATIC_ASSERT(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER must be 40 bytes");
+NVQ_STATIC_ASSERT(offsetof(BITMAPINFOHEADER, biBitCount) == 14, "biBitCount at byte 14");
+NVQ_STATIC_ASSERT(offsetof(BITMAPINFOHEADER, biClrUsed) == 32, "biClrUsed at byte 32");
+#  undef NVQ_STATIC_ASSERT
 #endif
 
 /*
