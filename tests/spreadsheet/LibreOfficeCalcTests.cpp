@@ -179,6 +179,24 @@ TEST_F(LibreOfficeCalcTest, FailuresRaiseErrorsAndKeepTheOfficeUsable) {
     EXPECT_EQ(ErrorNumberOf([&] { app_->Run(QStringLiteral("Main")); }), err::SpreadsheetOperationFailed);
 }
 
+TEST(LibreOfficeTimeLimit, AMacroThatNeverReturnsEndsTheOfficeInsteadOfHangingTheProgram) {
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("book.fods"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SPREADSHEET_TEST_DATA "/template.fods"), copy));
+    LibreOfficeOptions options;
+    options.MacroTimeout = std::chrono::milliseconds(3000);
+    SpreadsheetApplicationRef app = StartLibreOfficeCalc(options);
+    const long pid = OfficeProcessId(*app);
+    WorkbookRef book = app->Workbooks().Open(copy);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ErrorNumberOf([&] { app->Run(QStringLiteral("Forever")); }), err::SpreadsheetUnavailable);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(ErrorNumberOf([&] { book->Worksheets(QStringLiteral("Форма1")); }), err::SpreadsheetUnavailable);
+    book.reset();
+    app.reset();
+    EXPECT_FALSE(ProcessAlive(pid));
+}
+
 TEST(LibreOfficeStart, MissingOrHungOfficeFailsInTimeAndLeavesNothingRunning) {
     QTemporaryDir folder;
     const QString hung = folder.filePath(QStringLiteral("hung-office"));
