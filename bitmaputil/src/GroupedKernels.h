@@ -12,6 +12,10 @@ void CountGroupsAvx2(uint8_t* fields, size_t fieldStride, const uint8_t* firstRo
                      int rowCount, size_t rowBytes, size_t byteBegin, size_t byteEnd, int shift);
 void ReduceGroupedSpanAvx2(const uint8_t* fields, size_t fieldStride, int64_t shift, const ColumnSpan& span,
                            float factor, const uint8_t* table, uint8_t* out);
+// A paired span (ColumnSpan::firstPair) with the narrow factors of the
+// band's width classes (at most kMaxPairedClasses of them).
+void ReducePairedSpanAvx2(const uint8_t* counters, const ColumnPlan& plan, const ColumnSpan& span,
+                          const float* classFactors, uint8_t* out);
 // A uniform span of 2-pixel columns through a coverage table (the table of
 // the span's width class; see CoverageFactors).
 void ReducePairColumnsWithTableAvx2(const uint8_t* counters, const ColumnSpan& span, const uint8_t* table,

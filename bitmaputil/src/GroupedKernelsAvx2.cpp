@@ -192,6 +192,48 @@ NVQ_AVX2 void ReduceGroupedSpanAvx2(const uint8_t* fields, size_t fieldStride, i
         ReduceSingleNibbleSpan(fields, fieldStride, shift, span, factor, table, out);
 }
 
+// Four columns (two pairs) -> four sums, in the low dword of each qword.
+NVQ_AVX2 inline __m256i SumTwoPairs(const uint8_t* counters, int64_t firstA, int64_t firstB, const ColumnPair* pair) {
+    const __m256i bytes = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(counters + firstA))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(counters + firstB)), 1);
+    const __m256i shuffle = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pair));
+    return _mm256_sad_epu8(_mm256_shuffle_epi8(bytes, shuffle), _mm256_setzero_si256());
+}
+
+// Eight columns per step: four pairs, each gathered into one 16-byte lane and
+// summed with one byte-sum instruction; each column's factor comes from its
+// width class.
+NVQ_AVX2 void ReducePairedSpanAvx2(const uint8_t* counters, const ColumnPlan& plan, const ColumnSpan& span,
+                                   const float* classFactors, uint8_t* out) {
+    alignas(32) float factorTable[kMaxPairedClasses] = {};
+    for (size_t k = 0; k < plan.classWidth.size(); ++k) factorTable[k] = classFactors[k];
+    const __m256 factorByClass = _mm256_load_ps(factorTable);
+    // Sums of columns 0 4 1 5 | 2 6 3 7 (low dwords) -> 0 1 2 3 4 5 6 7.
+    const __m256i inOrder = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const int64_t* first = plan.columns.first.data() + span.firstColumn;
+    const uint8_t* widthClass = plan.widthClass.data() + span.firstColumn;
+    const ColumnPair* pair = plan.pairs.data() + span.firstPair;
+    uint8_t* o = out + span.firstColumn;
+    int64_t j = 0;
+    for (; j + 8 <= span.columnCount; j += 8, pair += 4) {
+        const __m256i low = SumTwoPairs(counters, first[j], first[j + 2], pair);
+        const __m256i high = SumTwoPairs(counters, first[j + 4], first[j + 6], pair + 2);
+        const __m256i sums =
+            _mm256_permutevar8x32_epi32(_mm256_or_si256(low, _mm256_slli_epi64(high, 32)), inOrder);
+        const __m256i classes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(widthClass + j)));
+        const __m256 factors = _mm256_permutevar8x32_ps(factorByClass, classes);
+        const __m256i quotients = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sums), factors));
+        const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(quotients), _mm256_extracti128_si256(quotients, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + j), _mm_packus_epi16(words, words));
+    }
+    for (; j < span.columnCount; ++j) {
+        unsigned sum = 0;
+        for (int64_t i = 0; i < plan.columns.count[size_t(span.firstColumn + j)]; ++i) sum += counters[first[j] + i];
+        o[j] = static_cast<uint8_t>(float(sum) * classFactors[widthClass[j]]);
+    }
+}
+
 // 64 counters -> 32 pair sums (bytes) -> 32 coverage bytes per step; the
 // last columns one by one.
 NVQ_AVX2 void ReducePairColumnsWithTableAvx2(const uint8_t* counters, const ColumnSpan& span, const uint8_t* table,

@@ -214,6 +214,10 @@ NVQ_AVX512 void ReduceColumnsAvx512(const uint8_t* counters, const ColumnPlan& p
                                     const CoverageFactors& factors, uint8_t* out) {
     for (const ColumnSpan& span : plan.spans) {
         const int64_t end = span.firstColumn + span.columnCount;
+        if (span.firstPair >= 0) {
+            ReducePairedSpanAvx2(counters, plan, span, factors.narrow.data(), out);
+            continue;
+        }
         if (span.uniformWidth == 0) {
             ReduceColumnsOneByOne(counters, plan, factors.wide.data(), span.firstColumn, end, out);
             continue;

@@ -47,15 +47,54 @@ void ClassifyWidths(ColumnPlan& plan) {
     }
 }
 
+// Splits a run of mixed columns into paired spans (runs of columns 1 to 8
+// pixels wide) and spans summed one by one.
+void AddMixedSpans(ColumnPlan& plan, int64_t begin, int64_t end) {
+    const auto& count = plan.columns.count;
+    const auto& first = plan.columns.first;
+    const bool pairable = plan.classWidth.size() <= kMaxPairedClasses;
+    auto narrow = [&](int64_t d) { return count[size_t(d)] >= 1 && count[size_t(d)] <= 8; };
+    int64_t d = begin, singlesStart = begin;
+    auto closeSingles = [&](int64_t stop) {
+        if (stop > singlesStart) plan.spans.push_back({singlesStart, stop - singlesStart, first[size_t(singlesStart)], 0});
+    };
+    while (d < end) {
+        int64_t runEnd = d;
+        while (runEnd < end && narrow(runEnd)) ++runEnd;
+        if (pairable && runEnd - d >= kMinPairedRun) {
+            closeSingles(d);
+            ColumnSpan span{d, runEnd - d, first[size_t(d)], 0};
+            span.firstPair = static_cast<int64_t>(plan.pairs.size());
+            for (int64_t a = d; a < runEnd; a += 2) {
+                ColumnPair pair{};
+                const int64_t widthA = count[size_t(a)];
+                const int64_t widthB = a + 1 < runEnd ? count[size_t(a + 1)] : 0;
+                for (int64_t i = 0; i < 8; ++i) {
+                    pair.shuffle[i] = i < widthA ? uint8_t(i) : 0x80;
+                    pair.shuffle[8 + i] = i < widthB ? uint8_t(widthA + i) : 0x80;
+                }
+                plan.pairs.push_back(pair);
+            }
+            plan.spans.push_back(span);
+            singlesStart = runEnd;
+            d = runEnd;
+        } else {
+            d = std::max(runEnd, d + 1);
+        }
+    }
+    closeSingles(end);
+}
+
 void GroupSpans(ColumnPlan& plan) {
     plan.spans.clear();
+    plan.pairs.clear();
     const auto& count = plan.columns.count;
     const auto& first = plan.columns.first;
     const int64_t columns = static_cast<int64_t>(count.size());
     int64_t d = 0;
     int64_t mixedStart = 0;
     auto closeMixed = [&](int64_t end) {
-        if (end > mixedStart) plan.spans.push_back({mixedStart, end - mixedStart, first[size_t(mixedStart)], 0});
+        if (end > mixedStart) AddMixedSpans(plan, mixedStart, end);
     };
     while (d < columns) {
         const int64_t width = count[size_t(d)];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,14 +30,30 @@ void MapAxis(int64_t sourceLength, int64_t destinationLength, AxisSegments& segm
 // column of the run takes that many source columns, back to back, starting at
 // source column `firstSource`; 0: columns of mixed widths, summed one by one.
 // `groupPixels` > 0: the run is counted in groups of that many pixels (see
-// PlanGroupedCounting).
+// PlanGroupedCounting). `firstPair` >= 0: a mixed run of columns 1 to 8
+// pixels wide, summed two columns at a time through ColumnPlan::pairs from
+// that index on.
 struct ColumnSpan {
     int64_t firstColumn = 0;
     int64_t columnCount = 0;
     int64_t firstSource = 0;
     int64_t uniformWidth = 0;
     int64_t groupPixels = 0;
+    int64_t firstPair = -1;
 };
+
+// Two neighbouring columns of a mixed run, at most 8 pixels each: their
+// counters lie in the 16 bytes from `firstSource`; `shuffle` moves the first
+// column's counters to bytes 0-7 and the second's to bytes 8-15 (the rest
+// zero), so that one byte-sum instruction yields both column sums.
+struct ColumnPair {
+    alignas(16) uint8_t shuffle[16];
+};
+
+// Mixed runs shorter than this are summed one column at a time.
+constexpr int64_t kMinPairedRun = 8;
+// Paired runs look their columns' factors up in one 8-entry vector.
+constexpr size_t kMaxPairedClasses = 8;
 
 // Uniform runs shorter than this are not worth a vector kernel.
 constexpr int64_t kMinUniformRun = 32;
@@ -49,6 +66,8 @@ struct ColumnPlan {
     std::vector<uint8_t> widthClass;
     std::vector<int64_t> classWidth;
     std::vector<ColumnSpan> spans;
+    // The column pairs of all paired spans, each span's pairs in order.
+    std::vector<ColumnPair> pairs;
 
     // Grouped counting (groupPixels 0 = off): the pixels per group, how many
     // pixels the rows are shifted left before they are counted, and the bytes
