@@ -2,6 +2,7 @@
 #include "app/shell/AtrevoShell.h"
 #include "app/shell/StartupMessages.h"
 #include "app/spreadsheet/memory/MemorySpreadsheet.h"
+#include "common/ErrorInfo.h"
 #include "common/ScriptedUi.h"
 
 #include "QStringPrinter.h"
@@ -73,6 +74,16 @@ TEST_F(ShellStartupTest, BatchRunsToTheEndWithoutTheAccountingDatabase) {
     // The batch template of the descriptor was the one copied.
     EXPECT_TRUE(shell.Intake.Descriptor.BatchTemplate.isEmpty());
     EXPECT_TRUE(shell.Analysis.WorkingCopyPath.endsWith(QStringLiteral(".fods")));
+}
+
+TEST_F(ShellStartupTest, BatchWithoutAnyOfficeSaysSoAndExitsWithFailure) {
+    shell.Analysis.CreateSpreadsheetApplication = [](const AnalysisState&) -> SpreadsheetApplicationRef {
+        RaiseError(462, QStringLiteral("no office"));
+    };
+    shell.Startup(QStringLiteral("/c xls ") + kReport + QLatin1Char(' ') + temp.filePath(QStringLiteral("out")));
+    EXPECT_EQ(ui.Messages.back().Text, QStringLiteral("Не найден Microsoft Excel!"));
+    EXPECT_TRUE(shell.quit_);
+    EXPECT_EQ(shell.Status(), ExitStatus::RunFailed);
 }
 
 TEST_F(ShellStartupTest, CommandLineFailuresEndStartUpWithTheirMessageAndStatus) {
