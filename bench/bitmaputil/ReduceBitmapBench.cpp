@@ -172,6 +172,8 @@ int main(int argc, char** argv) {
         {"factor 4", options.width / 4, options.height / 4, Case::kIntegerLarge},
         {"factor 8", options.width / 8, options.height / 8, Case::kIntegerLarge},
         {"20000x14000->3000x2100", int32_t(3000 * fx), int32_t(2100 * fy), Case::kFractional},
+        // 1200 dpi to 96 dpi, a common use.
+        {"20000x14000->1600x1120", int32_t(1600 * fx), int32_t(1120 * fy), Case::kFractional},
     };
     const std::vector<nvq::KernelLevel> levels = nvq::SupportedKernelLevels();
 
