@@ -234,6 +234,9 @@ uint64_t AddressSpaceInUse() {
 }  // namespace
 
 TEST(ReduceBitmapMemory, AllocationFailureReturns14AndReleasesEverything) {
+    rlimit current{};
+    if (getrlimit(RLIMIT_AS, &current) != 0 || current.rlim_max != RLIM_INFINITY)
+        GTEST_SKIP() << "the address space is already capped here";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExhaustMemoryAndExit(), testing::ExitedWithCode(0), "");
 }
