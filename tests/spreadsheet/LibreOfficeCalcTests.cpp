@@ -50,13 +50,17 @@ int32_t ErrorNumberOf(const std::function<void()>& action) {
     return 0;
 }
 
-class LibreOfficeCalcTest : public ::testing::Test {
+// Runs with cell writes batched into one call (the product's way) and,
+// for the fallback, written cell by cell.
+class LibreOfficeCalcTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
         workingCopy_ = folder_.filePath(QStringLiteral("копия шаблона.fods"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(SPREADSHEET_TEST_DATA "/template.fods"), workingCopy_));
-        app_ = StartLibreOfficeCalc(LibreOfficeOptions{});
+        LibreOfficeOptions options;
+        options.BatchCellWrites = GetParam();
+        app_ = StartLibreOfficeCalc(options);
         pid_ = OfficeProcessId(*app_);
         ASSERT_GT(pid_, 0);
     }
@@ -74,7 +78,7 @@ protected:
     long pid_ = -1;
 };
 
-TEST_F(LibreOfficeCalcTest, FillsRunsMacroAndSavesCsvOfActiveSheetAndForm2) {
+TEST_P(LibreOfficeCalcTest, FillsRunsMacroAndSavesCsvOfActiveSheetAndForm2) {
     WorkbookRef book = app_->Workbooks().Open(workingCopy_);
     WorksheetRef form1 = book->Worksheets(QStringLiteral("Форма1"));
     form1->Cells(1, 2) = QStringLiteral("2021г. 9 месяцев");
@@ -117,7 +121,7 @@ TEST_F(LibreOfficeCalcTest, FillsRunsMacroAndSavesCsvOfActiveSheetAndForm2) {
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
 }
 
-TEST_F(LibreOfficeCalcTest, MacroNameForms) {
+TEST_P(LibreOfficeCalcTest, MacroNameForms) {
     WorkbookRef book = app_->Workbooks().Open(workingCopy_);
     app_->Run(QStringLiteral("Module2.ShowSecond"));   // leaves Форма2 active in the hidden document
     app_->Run(QStringLiteral("Extra.Tools.Mark"));     // writes 77 into Форма2.C1
@@ -139,7 +143,7 @@ TEST_F(LibreOfficeCalcTest, MacroNameForms) {
     EXPECT_EQ(ReadAnsiFile(Out(QStringLiteral("active.csv"))).trimmed(), QStringLiteral("Итог,0,77,5"));
 }
 
-TEST_F(LibreOfficeCalcTest, SavesMacroEnabledWorkbookAndWebArchive) {
+TEST_P(LibreOfficeCalcTest, SavesMacroEnabledWorkbookAndWebArchive) {
     WorkbookRef book = app_->Workbooks().Open(workingCopy_);
     book->Worksheets(QStringLiteral("форма1"))->Cells(2, 2) = 10.0;   // sheet names compare without case
     const QString xlsm = Out(QStringLiteral("out dir/NO_X.xlsm"));
@@ -164,7 +168,7 @@ TEST_F(LibreOfficeCalcTest, SavesMacroEnabledWorkbookAndWebArchive) {
     EXPECT_FALSE(QDir(folder_.path()).entryList({QStringLiteral(".*parts*")}, QDir::Dirs | QDir::Hidden).size());
 }
 
-TEST_F(LibreOfficeCalcTest, FailuresRaiseErrorsAndKeepTheOfficeUsable) {
+TEST_P(LibreOfficeCalcTest, FailuresRaiseErrorsAndKeepTheOfficeUsable) {
     EXPECT_EQ(ErrorNumberOf([&] { app_->Workbooks().Open(Out(QStringLiteral("нет такого.fods"))); }),
               err::SpreadsheetOperationFailed);
     WorkbookRef book = app_->Workbooks().Open(workingCopy_);
@@ -178,6 +182,9 @@ TEST_F(LibreOfficeCalcTest, FailuresRaiseErrorsAndKeepTheOfficeUsable) {
     app_->Workbooks().Close();
     EXPECT_EQ(ErrorNumberOf([&] { app_->Run(QStringLiteral("Main")); }), err::SpreadsheetOperationFailed);
 }
+
+INSTANTIATE_TEST_SUITE_P(CellWrites, LibreOfficeCalcTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Batched" : "Direct"; });
 
 TEST(LibreOfficeTimeLimit, AMacroThatNeverReturnsEndsTheOfficeInsteadOfHangingTheProgram) {
     QTemporaryDir folder;

@@ -2,6 +2,7 @@
 
 #include "app/spreadsheet/CellInput.h"
 #include "app/spreadsheet/libreoffice/BasicMacroLocator.h"
+#include "app/spreadsheet/libreoffice/CellBatch.h"
 #include "app/spreadsheet/libreoffice/MhtmlArchive.h"
 #include "app/spreadsheet/libreoffice/OfficeProcess.h"
 #include "common/ErrorInfo.h"
@@ -141,24 +142,14 @@ class LoWorkbook;
 
 class LoWorksheet : public Worksheet {
 public:
-    LoWorksheet(SessionRef session, std::shared_ptr<LoWorkbook> book, uno::Reference<sheet::XSpreadsheet> sheet,
-                QString name)
-        : session_(std::move(session)), book_(std::move(book)), sheet_(std::move(sheet)), name_(std::move(name)) {}
+    LoWorksheet(std::shared_ptr<LoWorkbook> book, QString name) : book_(std::move(book)), name_(std::move(name)) {}
 
     QString Name() const override { return name_; }
     void SetCellText(int32_t row, int32_t column, const QString& text) override;
     void SetCellNumber(int32_t row, int32_t column, double value) override;
 
 private:
-    uno::Reference<table::XCell> Cell(int32_t row, int32_t column) {
-        if (row < 1 || column < 1)
-            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Неверный адрес ячейки"));
-        return sheet_->getCellByPosition(column - 1, row - 1);
-    }
-
-    SessionRef session_;
     std::shared_ptr<LoWorkbook> book_;
-    uno::Reference<sheet::XSpreadsheet> sheet_;
     QString name_;
 };
 
@@ -175,8 +166,7 @@ public:
             const QString found = FindSheetName(sheets, name);
             if (found.isEmpty())
                 RaiseError(err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-            uno::Reference<sheet::XSpreadsheet> sheet(sheets->getByName(ToOU(found)), uno::UNO_QUERY_THROW);
-            return std::make_shared<LoWorksheet>(session_, shared_from_this(), sheet, found);
+            return std::make_shared<LoWorksheet>(shared_from_this(), found);
         });
     }
 
@@ -184,6 +174,7 @@ public:
 
     bool saved() const override {
         CheckOpen();
+        const_cast<LoWorkbook*>(this)->Flush();
         return Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Saved"), [&] {
             uno::Reference<util::XModifiable> modifiable(document_, uno::UNO_QUERY_THROW);
             return !modifiable->isModified();
@@ -192,6 +183,7 @@ public:
 
     void setSaved(bool value) override {
         CheckOpen();
+        Flush();
         Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Saved"), [&] {
             uno::Reference<util::XModifiable> modifiable(document_, uno::UNO_QUERY_THROW);
             modifiable->setModified(!value);
@@ -199,6 +191,7 @@ public:
     }
 
     void Close() override {
+        pending_.clear();   // closing without saving: the pending cells do not matter
         if (!document_.is() || session_->ended) {
             document_.clear();
             return;
@@ -215,6 +208,17 @@ public:
     }
 
     bool IsOpen() const { return document_.is(); }
+
+    // Cell assignments wait here until something could observe them.
+    void Queue(PendingCell cell) {
+        CheckOpen();
+        if (cell.row < 1 || cell.column < 1)
+            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Неверный адрес ячейки"));
+        pending_.push_back(std::move(cell));
+        if (pending_.size() >= kMaxPendingCells)
+            Flush();
+    }
+    void Flush();
     const uno::Reference<lang::XComponent>& Document() const { return document_; }
 
     // Formats: whether a format key is text, and the key of the date format
@@ -242,7 +246,11 @@ private:
             RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Книга закрыта"));
     }
 
+    static constexpr size_t kMaxPendingCells = 20000;
+
     sal_Int16 FormatType(sal_Int32 key);
+    bool WriteWithBasic(const std::vector<PendingCell>& cells, QString& failure);
+    void WriteDirect(const std::vector<PendingCell>& cells);
     void StoreCsv(const QString& target);
     void StoreWebArchive(const QString& target);
     void StoreWithFilter(const QString& target, const char* filter, const QString& options = {});
@@ -251,51 +259,135 @@ private:
     uno::Reference<lang::XComponent> document_;
     QString fileName_;
     QHash<sal_Int32, sal_Int16> formatTypes_;
+    std::vector<PendingCell> pending_;
     sal_Int32 dateFormatKey_ = -1;
 };
 
 void LoWorksheet::SetCellText(int32_t row, int32_t column, const QString& text) {
-    Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Cells"), [&] {
-        uno::Reference<table::XCell> cell = Cell(row, column);
-        const CellInput input = InterpretCellInput(text);
-        if (input.kind == CellInput::Kind::Empty && text.isEmpty()) {
-            cell->setFormula(OUString());
-            return;
+    book_->Queue(PendingText(name_, row, column, text));
+}
+
+void LoWorksheet::SetCellNumber(int32_t row, int32_t column, double value) {
+    book_->Queue(PendingNumber(name_, row, column, value));
+}
+
+void LoWorkbook::Flush() {
+    if (pending_.empty())
+        return;
+    std::vector<PendingCell> cells;
+    cells.swap(pending_);
+    Guarded(*session_, session_->options.SaveTimeout, QStringLiteral("Cells"), [&] {
+        QString failure;
+        bool written = false;
+        try {
+            written = session_->options.BatchCellWrites && WriteWithBasic(cells, failure);
+        } catch (const uno::RuntimeException&) {
+            throw;   // the office is gone or refuses: no second way helps
+        } catch (const uno::Exception&) {
+            written = false;   // no Basic here (a protected library, say): write cell by cell
         }
-        if (input.kind == CellInput::Kind::Text) {
-            uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ToOU(input.text));
-            return;
+        if (!written)
+            WriteDirect(cells);
+        else if (!failure.isEmpty())
+            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось записать ячейки: ") + failure);
+    });
+}
+
+bool LoWorkbook::WriteWithBasic(const std::vector<PendingCell>& cells, QString& failure) {
+    uno::Reference<document::XEmbeddedScripts> scripts(document_, uno::UNO_QUERY);
+    if (!scripts.is())
+        return false;
+    uno::Reference<script::XLibraryContainer> libraries(scripts->getBasicLibraries(), uno::UNO_QUERY);
+    if (!libraries.is())
+        return false;
+    const OUString library("Standard");
+    if (!libraries->hasByName(library))
+        libraries->createLibrary(library);
+    if (!libraries->isLibraryLoaded(library))
+        libraries->loadLibrary(library);
+    uno::Reference<container::XNameContainer> modules(libraries->getByName(library), uno::UNO_QUERY);
+    if (!modules.is())
+        return false;
+    const QString moduleName = CellWriterModuleName();
+    const OUString module = ToOU(moduleName);
+    if (modules->hasByName(module))
+        modules->removeByName(module);
+    modules->insertByName(module, uno::Any(ToOU(CellWriterSource())));
+
+    const sal_Int32 count = static_cast<sal_Int32>(cells.size());
+    uno::Sequence<OUString> sheets(count), texts(count);
+    uno::Sequence<sal_Int32> rows(count), columns(count);
+    uno::Sequence<sal_Int16> kinds(count);
+    uno::Sequence<double> numbers(count);
+    bool anyDate = false;
+    for (sal_Int32 i = 0; i < count; ++i) {
+        const PendingCell& cell = cells[static_cast<size_t>(i)];
+        sheets.getArray()[i] = ToOU(cell.sheet);
+        texts.getArray()[i] = ToOU(cell.text);
+        rows.getArray()[i] = cell.row;
+        columns.getArray()[i] = cell.column;
+        kinds.getArray()[i] = cell.kind;
+        numbers.getArray()[i] = cell.number;
+        anyDate = anyDate || cell.kind == PendingCell::Date;
+    }
+    const uno::Any arguments[] = {uno::Any(sheets), uno::Any(rows),  uno::Any(columns),
+                                  uno::Any(kinds),  uno::Any(texts), uno::Any(numbers),
+                                  uno::Any(anyDate ? DateFormatKey() : sal_Int32(0))};
+    try {
+        uno::Reference<script::provider::XScriptProviderSupplier> supplier(document_, uno::UNO_QUERY_THROW);
+        const BasicMacroLocation writer{QStringLiteral("Standard"), moduleName, moduleName};
+        uno::Reference<script::provider::XScript> script = supplier->getScriptProvider()->getScript(ToOU(writer.ScriptUri()));
+        uno::Sequence<sal_Int16> outIndex;
+        uno::Sequence<uno::Any> outArgs;
+        OUString result;
+        script->invoke(uno::Sequence<uno::Any>(arguments, 7), outIndex, outArgs) >>= result;
+        failure = ToQ(result);
+    } catch (...) {
+        modules->removeByName(module);
+        throw;
+    }
+    modules->removeByName(module);
+    return true;
+}
+
+void LoWorkbook::WriteDirect(const std::vector<PendingCell>& cells) {
+    uno::Reference<sheet::XSpreadsheetDocument> doc(document_, uno::UNO_QUERY_THROW);
+    uno::Reference<container::XNameAccess> sheets(doc->getSheets(), uno::UNO_QUERY_THROW);
+    QString sheetName;
+    uno::Reference<sheet::XSpreadsheet> sheet;
+    for (const PendingCell& pending : cells) {
+        if (!sheet.is() || pending.sheet != sheetName) {
+            sheet.set(sheets->getByName(ToOU(pending.sheet)), uno::UNO_QUERY_THROW);
+            sheetName = pending.sheet;
+        }
+        uno::Reference<table::XCell> cell = sheet->getCellByPosition(pending.column - 1, pending.row - 1);
+        switch (pending.kind) {
+        case PendingCell::Empty:
+            cell->setFormula(OUString());
+            continue;
+        case PendingCell::Text:
+            uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ToOU(pending.text));
+            continue;
+        case PendingCell::PlainNumber:
+            cell->setValue(pending.number);
+            continue;
+        default:
+            break;
         }
         // Only a text that would become something else needs the cell's format.
         uno::Reference<beans::XPropertySet> properties(cell, uno::UNO_QUERY_THROW);
         sal_Int32 formatKey = 0;
         properties->getPropertyValue(OUString("NumberFormat")) >>= formatKey;
-        if (book_->IsTextFormat(formatKey)) {
-            uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ToOU(text));
-            return;
+        if (IsTextFormat(formatKey)) {
+            uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ToOU(pending.text));
+        } else if (pending.kind == PendingCell::Formula) {
+            cell->setFormula(ToOU(pending.text));
+        } else {
+            cell->setValue(pending.number);
+            if (pending.kind == PendingCell::Date && !IsDateFormat(formatKey))
+                properties->setPropertyValue(OUString("NumberFormat"), uno::Any(DateFormatKey()));
         }
-        switch (input.kind) {
-        case CellInput::Kind::Formula:
-            cell->setFormula(ToOU(input.text));
-            break;
-        case CellInput::Kind::Number:
-            cell->setValue(input.number);
-            break;
-        case CellInput::Kind::Date:
-            cell->setValue(input.number);
-            if (!book_->IsDateFormat(formatKey))
-                properties->setPropertyValue(OUString("NumberFormat"), uno::Any(book_->DateFormatKey()));
-            break;
-        default:   // a lone apostrophe: an empty cell
-            cell->setFormula(OUString());
-            break;
-        }
-    });
-}
-
-void LoWorksheet::SetCellNumber(int32_t row, int32_t column, double value) {
-    Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Cells"),
-            [&] { Cell(row, column)->setValue(value); });
+    }
 }
 
 sal_Int16 LoWorkbook::FormatType(sal_Int32 key) {
@@ -348,6 +440,7 @@ int LoWorkbook::ActiveSheetNumber(QString* name) {
 
 void LoWorkbook::SelectSheet(const QString& name) {
     CheckOpen();
+    Flush();
     Guarded(*session_, session_->options.CallTimeout, QStringLiteral("Select"), [&] {
         uno::Reference<sheet::XSpreadsheetDocument> doc(document_, uno::UNO_QUERY_THROW);
         uno::Reference<container::XNameAccess> sheets(doc->getSheets(), uno::UNO_QUERY_THROW);
@@ -436,6 +529,7 @@ void LoWorkbook::StoreWebArchive(const QString& target) {
 
 void LoWorkbook::SaveAs(const QString& FileName, int32_t FileFormat, bool CreateBackup) {
     CheckOpen();
+    Flush();
     if (FileFormat != xl::xlCSV && FileFormat != xl::xlWebArchive && FileFormat != xl::xlOpenXMLWorkbookMacroEnabled)
         RaiseError(err::SpreadsheetOperationFailed,
                    QStringLiteral("Формат файла %1 не поддерживается").arg(FileFormat));
@@ -483,6 +577,7 @@ public:
 
     void Run(const QString& macroName) override {
         auto book = ActiveBook();
+        FlushAll();
         const QString failure = Guarded(*session_, session_->options.MacroTimeout, QStringLiteral("Run"), [&] {
             const BasicMacroLocation location = Locate(*book, macroName);
             // A Basic runtime error does not leave the office by itself: the
@@ -523,6 +618,7 @@ public:
     bool Visible() const override { return visible_; }
 
     void setVisible(bool value) override {
+        FlushAll();
         visible_ = value && !session_->options.Headless;
         if (session_->options.Headless) {
             // No window can be shown: the workbooks handed to the user are
@@ -592,6 +688,12 @@ private:
             if (book->IsOpen())
                 book->Close();
         books_.clear();
+    }
+
+    void FlushAll() {
+        for (auto& book : books_)
+            if (book->IsOpen())
+                book->Flush();
     }
 
     std::shared_ptr<LoWorkbook> ActiveBook() {

@@ -27,6 +27,9 @@ struct LibreOfficeOptions {
     std::chrono::milliseconds MacroTimeout{300000};
     std::chrono::milliseconds SaveTimeout{120000};
     std::chrono::milliseconds CallTimeout{30000};
+    // Cell assignments are collected and written by one call into the
+    // office (CellBatch.h); off: each cell is written by its own calls.
+    bool BatchCellWrites = true;
 };
 
 // True when a window can be shown: a display is set and the office has a
