@@ -1,7 +1,7 @@
 // AVX2 kernels. Compiled with per-function target attributes (not a per-file
 // -mavx2) so that no AVX2 code can leak into functions shared with the other
 // paths; they only run after the dispatcher has seen AVX2 on the CPU.
-#include "GroupedKernels.h"
+#include "SharedKernelsAvx2.h"
 
 #if defined(__x86_64__)
 

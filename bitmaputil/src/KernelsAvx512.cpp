@@ -2,7 +2,7 @@
 // AVX2 ones. A 64-bit source word loads straight into a mask register, so one
 // masked byte add counts 64 pixels; the counters then hold each byte's pixels
 // in reverse order until restorePixelOrder swaps them back once per band.
-#include "GroupedKernels.h"
+#include "SharedKernelsAvx2.h"
 
 #if defined(__x86_64__)
 
@@ -72,7 +72,7 @@ NVQ_AVX512 void RestorePixelOrderAvx512(uint8_t* counters, size_t rowBytes) {
     }
 }
 
-// --- Grouped counting (see GroupedKernelsAvx2.cpp) -------------------------
+// --- Grouped counting (see SharedKernelsAvx2.cpp) --------------------------
 
 // 64 bytes of a row shifted left by `shift` pixels.
 class ShiftedRow {

@@ -1,8 +1,8 @@
-// AVX2 kernels of grouped counting (ColumnPlan::groupPixels), used by the
-// AVX2 and the AVX-512 kernel sets. Counting the 4 pixels of a nibble is one
+// AVX2 kernels that the AVX2 and the AVX-512 kernel sets share: grouped
+// counting (ColumnPlan::groupPixels; counting the 4 pixels of a nibble is one
 // table lookup, where counting single pixels takes several operations per
-// pixel.
-#include "GroupedKernels.h"
+// pixel), paired mixed columns (ColumnSpan::firstPair) and coverage tables.
+#include "SharedKernelsAvx2.h"
 
 #if defined(__x86_64__)
 

@@ -1,6 +1,6 @@
 // AVX2 kernels shared by the AVX2 and AVX-512 kernel sets: grouped counting
-// (see KernelSet::countGroups) and table lookups of small sums. Only to be
-// called on CPUs with AVX2.
+// (see KernelSet::countGroups), paired mixed columns and table lookups of
+// small sums. Only to be called on CPUs with AVX2.
 #pragma once
 
 #include "Kernels.h"
