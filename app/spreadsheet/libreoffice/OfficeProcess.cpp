@@ -208,6 +208,10 @@ uno::Reference<uno::XComponentContext> OfficeProcess::Start() {
     } catch (const std::exception& e) {
         End();
         RaiseUnavailable(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        // cppu::BootstrapException and the like: the local side could not be set up.
+        End();
+        RaiseUnavailable(QStringLiteral("не удалось подготовить связь с ним"));
     }
 }
 
