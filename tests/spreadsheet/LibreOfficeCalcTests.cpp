@@ -17,6 +17,9 @@
 #include <chrono>
 #include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFileInfo>
 
 using namespace nv;
 
@@ -202,6 +205,35 @@ TEST(LibreOfficeTimeLimit, AMacroThatNeverReturnsEndsTheOfficeInsteadOfHangingTh
     book.reset();
     app.reset();
     EXPECT_FALSE(ProcessAlive(pid));
+}
+
+TEST(LibreOfficeStart, ABrokenSeedProfileIsDroppedAndAGoodOneIsKeptForTheNextStart) {
+    QTemporaryDir temp;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const QString seed = temp.path() + QStringLiteral("/NV_Atrevo-office-seed-%1").arg(getuid());
+    ASSERT_TRUE(QDir().mkpath(seed));
+    QFile::setPermissions(seed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile broken(seed + QStringLiteral("/user"));   // a file where the office wants its folder
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a profile");
+    broken.close();
+
+    for (int start = 0; start < 2; ++start) {
+        SpreadsheetApplicationRef app = StartLibreOfficeCalc(LibreOfficeOptions{});
+        const QString copy = temp.filePath(QStringLiteral("book%1.fods").arg(start));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SPREADSHEET_TEST_DATA "/template.fods"), copy));
+        WorkbookRef book = app->Workbooks().Open(copy);
+        book->Worksheets(QStringLiteral("Форма1"))->Cells(2, 2) = 1.0;
+        book->SaveAs(temp.filePath(QStringLiteral("out.csv")), xl::xlCSV, false);
+        book->Close();
+        app->quit();
+        // After the first start the seed is a real profile of a cleanly ended office.
+        EXPECT_TRUE(QFileInfo(seed + QStringLiteral("/user")).isDir()) << start;
+    }
+    EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("NV_Atrevo-office-*")}, QDir::Dirs).size(), 1)
+        << "only the seed stays";
+    qputenv("TMPDIR", previous);
 }
 
 TEST(LibreOfficeStart, MissingOrHungOfficeFailsInTimeAndLeavesNothingRunning) {
