@@ -1,6 +1,7 @@
 #include "MonochromeReduction.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,14 @@ private:
     uint8_t* data_ = nullptr;
 };
 
+// Set bits of each byte value (std::popcount is a library call where the
+// build target has no popcount instruction).
+constexpr std::array<uint8_t, 256> kBitsInByte = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned value = 0; value < 256; ++value) table[value] = static_cast<uint8_t>(std::popcount(value));
+    return table;
+}();
+
 // Set pixels of columns [x, x + width) in `rows` rows, straight from the
 // source bits; for the few columns outside the grouped spans.
 uint64_t CountSetPixels(const uint8_t* firstRow, int64_t stride, int64_t rows, int64_t x, int64_t width) {
@@ -39,7 +48,7 @@ uint64_t CountSetPixels(const uint8_t* firstRow, int64_t stride, int64_t rows, i
             uint8_t byte = bytes[i];
             if (i == firstByte) byte &= firstMask;
             if (i == lastByte) byte &= lastMask;
-            set += static_cast<uint64_t>(std::popcount(byte));
+            set += kBitsInByte[byte];
         }
     }
     return set;
