@@ -580,27 +580,37 @@ public:
         FlushAll();
         const QString failure = Guarded(*session_, session_->options.MacroTimeout, QStringLiteral("Run"), [&] {
             const BasicMacroLocation location = Locate(*book, macroName);
-            // A Basic runtime error does not leave the office by itself: the
-            // macro is called from a small module of ours that catches it.
-            uno::Reference<document::XEmbeddedScripts> scripts(book->Document(), uno::UNO_QUERY_THROW);
-            uno::Reference<container::XNameAccess> libraries(scripts->getBasicLibraries(), uno::UNO_QUERY_THROW);
-            uno::Reference<container::XNameContainer> modules(libraries->getByName(ToOU(location.library)),
-                                                              uno::UNO_QUERY_THROW);
-            const OUString guardName = ToOU(BasicMacroGuardModuleName());
-            if (modules->hasByName(guardName))
-                modules->removeByName(guardName);
-            modules->insertByName(guardName, uno::Any(ToOU(BasicMacroGuardSource(location))));
-            QString text;
-            try {
-                const BasicMacroLocation guard{location.library, BasicMacroGuardModuleName(), BasicMacroGuardModuleName()};
-                uno::Reference<script::provider::XScriptProviderSupplier> supplier(book->Document(), uno::UNO_QUERY_THROW);
+            uno::Reference<script::provider::XScriptProviderSupplier> supplier(book->Document(), uno::UNO_QUERY_THROW);
+            auto invoke = [&](const BasicMacroLocation& routine) {
                 uno::Reference<script::provider::XScript> script =
-                    supplier->getScriptProvider()->getScript(ToOU(guard.ScriptUri()));
+                    supplier->getScriptProvider()->getScript(ToOU(routine.ScriptUri()));
                 uno::Sequence<sal_Int16> outIndex;
                 uno::Sequence<uno::Any> outArgs;
                 OUString result;
                 script->invoke({}, outIndex, outArgs) >>= result;
-                text = ToQ(result);
+                return ToQ(result);
+            };
+            // A Basic runtime error does not leave the office by itself: the
+            // macro is called from a small module of ours that catches it.
+            uno::Reference<container::XNameContainer> modules;
+            const OUString guardName = ToOU(BasicMacroGuardModuleName());
+            try {
+                uno::Reference<document::XEmbeddedScripts> scripts(book->Document(), uno::UNO_QUERY_THROW);
+                uno::Reference<container::XNameAccess> libraries(scripts->getBasicLibraries(), uno::UNO_QUERY_THROW);
+                modules.set(libraries->getByName(ToOU(location.library)), uno::UNO_QUERY_THROW);
+                if (modules->hasByName(guardName))
+                    modules->removeByName(guardName);
+                modules->insertByName(guardName, uno::Any(ToOU(BasicMacroGuardSource(location))));
+            } catch (const uno::RuntimeException&) {
+                throw;
+            } catch (const uno::Exception&) {
+                // A library that takes no module of ours (protected): the macro runs unguarded.
+                invoke(location);
+                return QString();
+            }
+            QString text;
+            try {
+                text = invoke(BasicMacroLocation{location.library, BasicMacroGuardModuleName(), BasicMacroGuardModuleName()});
             } catch (...) {
                 modules->removeByName(guardName);
                 throw;
