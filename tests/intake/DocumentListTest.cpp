@@ -20,10 +20,10 @@ QStringList ColumnOf(const DocumentListModel& list, int column) {
 
 TEST_F(IntakeTest, FilesChosenInTheDialogAreAddedInOrderAndListedByPeriod) {
     const auto report = [this](const char* name, const char* period, const char* year) {
-        ReportSpec spec;
-        spec.Period = QString::fromUtf8(period);
-        spec.Year = QString::fromUtf8(year);
-        return WriteReport(QString::fromUtf8(name), spec);
+        ReportFields fields;
+        fields.Period = QString::fromUtf8(period);
+        fields.Year = QString::fromUtf8(year);
+        return WriteReport(QString::fromUtf8(name), fields);
     };
     const QStringList chosen{report("NO_PRIB_2021_21.xml", "21", "2021"), report("NO_PRIB_2020_34.xml", "34", "2020"),
                              report("NO_PRIB_2020_31.xml", "31", "2020")};
@@ -149,9 +149,9 @@ TEST_F(IntakeTest, TheListIsAWellBehavedQtModel) {
     QAbstractItemModelTester tester(&state.ListView1, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QPersistentModelIndex first;
     for (const char* period : {"34", "21", "31"}) {
-        ReportSpec spec;
-        spec.Period = QString::fromUtf8(period);
-        Add(WriteReport(QStringLiteral("NO_PRIB_%1.xml").arg(QString::fromUtf8(period)), spec));
+        ReportFields fields;
+        fields.Period = QString::fromUtf8(period);
+        Add(WriteReport(QStringLiteral("NO_PRIB_%1.xml").arg(QString::fromUtf8(period)), fields));
         if (!first.isValid())
             first = state.ListView1.index(0, DocumentListModel::ColPeriod);
     }

@@ -39,7 +39,7 @@ TEST_F(IntakeTest, BrokenAndHostileFilesEndInOneMessage) {
         {"deep nesting", deep, 1},
         {"entity expansion", laughs, 1},
         {"external entity", external, 0},
-        {"truncated", ToAnsi(ReportSpec().Xml()).left(150), 1},
+        {"truncated", ToAnsi(ReportFields().Xml()).left(150), 1},
     };
     for (const auto& c : cases) {
         ui.Messages.clear();

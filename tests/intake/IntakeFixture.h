@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 // The parts of a generated report; every field can be left out ("" = absent).
-struct ReportSpec {
+struct ReportFields {
     QString FileId = QStringLiteral("NO_PRIB_7701_7701_7701234567770101001_20210325_T1");
     QString Version = QStringLiteral("5.08");
     QString Knd = QStringLiteral("1151006");
@@ -57,7 +57,7 @@ protected:
         file.write(bytes);
         return path;
     }
-    QString WriteReport(const QString& name, const ReportSpec& spec) { return Write(name, spec.Xml()); }
+    QString WriteReport(const QString& name, const ReportFields& fields) { return Write(name, fields.Xml()); }
 
     // Adds a file as the dialog or the command line does (messages shown).
     bool Add(const QString& path) { return intake.FileAddToList(path, false); }

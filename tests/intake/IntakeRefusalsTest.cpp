@@ -19,33 +19,33 @@ struct Expected {
 
 struct RefusalCase {
     const char* name;
-    std::function<void(ReportSpec&)> change;
+    std::function<void(ReportFields&)> change;
     std::vector<Expected> messages;
 };
 
 std::vector<RefusalCase> RefusalCases() {
     return {
-        {"M1 no file identifier", [](ReportSpec& r) { r.FileId.clear(); }, {{u"Код <ИдФайл> не определен!", mb::OKOnly, {}}}},
-        {"M2 no document element", [](ReportSpec& r) { r.WithDocument = false; },
+        {"M1 no file identifier", [](ReportFields& r) { r.FileId.clear(); }, {{u"Код <ИдФайл> не определен!", mb::OKOnly, {}}}},
+        {"M2 no document element", [](ReportFields& r) { r.WithDocument = false; },
          {{u"Файл \"{path}\" не подходит по формату.", mb::Information, T}}},
-        {"C1 no taxpayer element", [](ReportSpec& r) { r.Taxpayer.clear(); },
+        {"C1 no taxpayer element", [](ReportFields& r) { r.Taxpayer.clear(); },
          {{u"В файле \"{path}\" не определены параметры организации.", mb::Information, T}}},
-        {"M3 no period code", [](ReportSpec& r) { r.Period.clear(); }, {{u"Код периода не определен!", mb::OKOnly, {}}}},
-        {"M5 period not in the table", [](ReportSpec& r) { r.Period = QStringLiteral("99"); },
+        {"M3 no period code", [](ReportFields& r) { r.Period.clear(); }, {{u"Код периода не определен!", mb::OKOnly, {}}}},
+        {"M5 period not in the table", [](ReportFields& r) { r.Period = QStringLiteral("99"); },
          {{u"Период с кодом \"99\" не поддерживается.", mb::Information, T}}},
-        {"M5 period without a name", [](ReportSpec& r) { r.Period = QStringLiteral("50"); },
+        {"M5 period without a name", [](ReportFields& r) { r.Period = QStringLiteral("50"); },
          {{u"Период с кодом \"50\" не поддерживается.", mb::Information, T}}},
-        {"M6 no form code", [](ReportSpec& r) { r.Knd.clear(); }, {{u"Код КНД не определен!", mb::OKOnly, {}}}},
-        {"M7 no year", [](ReportSpec& r) { r.Year.clear(); }, {{u"Код отчетного года не определен!", mb::OKOnly, {}}}},
-        {"G1 and M8 unknown version", [](ReportSpec& r) { r.Version = QStringLiteral("9.99"); },
+        {"M6 no form code", [](ReportFields& r) { r.Knd.clear(); }, {{u"Код КНД не определен!", mb::OKOnly, {}}}},
+        {"M7 no year", [](ReportFields& r) { r.Year.clear(); }, {{u"Код отчетного года не определен!", mb::OKOnly, {}}}},
+        {"G1 and M8 unknown version", [](ReportFields& r) { r.Version = QStringLiteral("9.99"); },
          {{u"Формат файла КНД=\"1151006\", версия=\"9.99\" не поддерживается в данном режиме.", mb::Information, T},
           {u"Документ не соответствует требованиям, предъявляемым программой к формату файла на указанный в нем отчетный период.",
            mb::Critical, T}}},
-        {"M12 period key not a number", [](ReportSpec& r) { r.Period = QStringLiteral("77"); },
+        {"M12 period key not a number", [](ReportFields& r) { r.Period = QStringLiteral("77"); },
          {{u"Файл \"{path}\" не формата ФНС вер.5.0x.", mb::Information, T}}},
-        {"M12 period code not a number", [](ReportSpec& r) { r.Period = QStringLiteral("3x"); },
+        {"M12 period code not a number", [](ReportFields& r) { r.Period = QStringLiteral("3x"); },
          {{u"Файл \"{path}\" не формата ФНС вер.5.0x.", mb::Information, T}}},
-        {"M12 year not a number", [](ReportSpec& r) { r.Year = QStringLiteral("20x0"); },
+        {"M12 year not a number", [](ReportFields& r) { r.Year = QStringLiteral("20x0"); },
          {{u"Файл \"{path}\" не формата ФНС вер.5.0x.", mb::Information, T}}},
     };
 }
@@ -55,9 +55,9 @@ std::vector<RefusalCase> RefusalCases() {
 TEST_F(IntakeTest, EachRefusalShowsItsMessageAndAddsNothing) {
     int n = 0;
     for (const RefusalCase& c : RefusalCases()) {
-        ReportSpec spec;
-        c.change(spec);
-        const QString path = WriteReport(QStringLiteral("NO_PRIB_case%1.xml").arg(++n), spec);
+        ReportFields fields;
+        c.change(fields);
+        const QString path = WriteReport(QStringLiteral("NO_PRIB_case%1.xml").arg(++n), fields);
 
         ui.Messages.clear();
         EXPECT_TRUE(Add(path)) << c.name;
@@ -120,9 +120,9 @@ TEST_F(IntakeTest, AReportOfAnotherTaxpayerIsRefused) {
 TEST_F(IntakeTest, RiskModeRefusesAReportNoFormatAcceptsWithoutAskingAboutTheVersion) {
     ASSERT_TRUE(intake.LoadDescriptor(QStringLiteral("_orn")));
     state.Mode = 1;
-    ReportSpec spec;
-    spec.Year = QStringLiteral("2018");
-    Add(WriteReport(QStringLiteral("NO_PRIB_2018.xml"), spec));
+    ReportFields fields;
+    fields.Year = QStringLiteral("2018");
+    Add(WriteReport(QStringLiteral("NO_PRIB_2018.xml"), fields));
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages[0].Flags, mb::Critical);
     EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("Документ не соответствует требованиям")));

@@ -65,7 +65,7 @@ TEST_F(IntakeTest, NdflAndImudFilesMatchTheTaxpayerByInnAlone) {
     EXPECT_TRUE(ui.Messages.isEmpty()) << MessageTexts().join(u'|').toStdString();
     EXPECT_EQ(state.Documents->Count(), 2);
 
-    ReportSpec branch;
+    ReportFields branch;
     branch.Period = QStringLiteral("21");
     branch.Taxpayer = QStringLiteral("<СвНП><НПЮЛ НаимОрг=\"Филиал\" ИННЮЛ=\"7701234567\" КПП=\"770199999\"/></СвНП>");
     Add(WriteReport(QStringLiteral("no_imud_7701_branch.xml"), branch));
@@ -81,7 +81,7 @@ TEST_F(IntakeTest, NdflAndImudFilesMatchTheTaxpayerByInnAlone) {
 }
 
 TEST_F(IntakeTest, TheFirstReportThatPassesTheTaxpayerCheckFixesTheTaxpayerEvenIfRefusedLater) {
-    ReportSpec unsupported;
+    ReportFields unsupported;
     unsupported.Period = QStringLiteral("99");
     Add(WriteReport(QStringLiteral("NO_PRIB_p99.xml"), unsupported));   // M5, but the labels are set
     EXPECT_EQ(state.inn_lbl(), QStringLiteral("7701234567"));
@@ -93,7 +93,7 @@ TEST_F(IntakeTest, TheFirstReportThatPassesTheTaxpayerCheckFixesTheTaxpayerEvenI
     EXPECT_TRUE(ui.Messages[0].Text.contains(QStringLiteral("принадлежит другой организации")));
 
     // An unknown format version while the list is empty lets the next report choose again.
-    ReportSpec unknownVersion;
+    ReportFields unknownVersion;
     unknownVersion.Version = QStringLiteral("1.00");
     Add(WriteReport(QStringLiteral("NO_PRIB_v100.xml"), unknownVersion));
     EXPECT_TRUE(state.TaxpayerFromNextDocument);
@@ -104,22 +104,22 @@ TEST_F(IntakeTest, TheFirstReportThatPassesTheTaxpayerCheckFixesTheTaxpayerEvenI
 }
 
 TEST_F(IntakeTest, AHeadcountReportTakesTheYearBeforeItsDate) {
-    ReportSpec spec;
-    spec.FileId = QStringLiteral("NO_SRCHIS_7701_x");
-    spec.Knd.clear();
-    spec.Year.clear();
-    spec.Period.clear();
-    spec.Version = QStringLiteral("5.01");
-    spec.Taxpayer += QStringLiteral("<ОписПерСвед КНД=\"1110018\"/><СодПерСвед ДатаСредСпЧисл=\"01.01.2021\"/>");
-    Add(WriteReport(QStringLiteral("NO_SRCHIS_a.xml"), spec));
+    ReportFields fields;
+    fields.FileId = QStringLiteral("NO_SRCHIS_7701_x");
+    fields.Knd.clear();
+    fields.Year.clear();
+    fields.Period.clear();
+    fields.Version = QStringLiteral("5.01");
+    fields.Taxpayer += QStringLiteral("<ОписПерСвед КНД=\"1110018\"/><СодПерСвед ДатаСредСпЧисл=\"01.01.2021\"/>");
+    Add(WriteReport(QStringLiteral("NO_SRCHIS_a.xml"), fields));
     ASSERT_EQ(state.Documents->Count(), 1) << MessageTexts().join(u'|').toStdString();
     EXPECT_EQ(state.Documents->Item(1)->UniqueKey, QStringLiteral("1110018#2020#34"));
 
     // A date whose year is not a number: refused whole, nothing half-filled.
     intake.ClearDocumentList();
     ui.Messages.clear();
-    spec.Taxpayer.replace(QStringLiteral("01.01.2021"), QStringLiteral("01.01.20ХХ"));
-    const QString broken = WriteReport(QStringLiteral("NO_SRCHIS_b.xml"), spec);
+    fields.Taxpayer.replace(QStringLiteral("01.01.2021"), QStringLiteral("01.01.20ХХ"));
+    const QString broken = WriteReport(QStringLiteral("NO_SRCHIS_b.xml"), fields);
     Add(broken);
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("Файл \"") + broken + QStringLiteral("\" не формата ФНС вер.5.0x."));
