@@ -14,12 +14,6 @@
 namespace nvq {
 namespace {
 
-// Bytes 0..15 of a row of 0xFF then 0x00: a 16-byte load at offset 16 - n
-// keeps the first n bytes of a vector.
-alignas(16) constexpr uint8_t kLeadingBytesMask[32] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-};
-
 // --- Counting the pixels of a band -----------------------------------------
 
 // 32 pixels (the 4 source bytes of a broadcast 64-bit word that `spread`
@@ -78,30 +72,6 @@ NVQ_AVX2 void CountRowsAvx2(uint8_t* counters, const uint8_t* firstRow, std::ptr
 }
 
 // --- Summing counters per destination column -------------------------------
-
-NVQ_AVX2 inline uint64_t SumCounters(const uint8_t* c, int64_t width) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i total = zero;
-    for (; width >= 16; width -= 16, c += 16)
-        total = _mm_add_epi64(total, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), zero));
-    if (width > 0) {
-        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLeadingBytesMask + 16 - width));
-        const __m128i bytes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), keep);
-        total = _mm_add_epi64(total, _mm_sad_epu8(bytes, zero));
-    }
-    return static_cast<uint64_t>(_mm_cvtsi128_si64(total)) + static_cast<uint64_t>(_mm_extract_epi64(total, 1));
-}
-
-// Columns of any widths, one at a time.
-NVQ_AVX2 void ReduceColumnsOneByOne(const uint8_t* counters, const ColumnPlan& plan, const double* factors,
-                                    int64_t firstColumn, int64_t endColumn, uint8_t* out) {
-    for (int64_t d = firstColumn; d < endColumn; ++d) {
-        const int64_t width = plan.columns.count[size_t(d)];
-        out[d] = width == 0 ? 255
-                            : static_cast<uint8_t>(double(SumCounters(counters + plan.columns.first[size_t(d)], width)) *
-                                                   factors[plan.widthClass[size_t(d)]]);
-    }
-}
 
 // Uniform runs have w <= 8 and h <= 255, so w*h stays within the range in
 // which the float factors are exact.
@@ -164,7 +134,7 @@ NVQ_AVX2 void ReduceColumnsAvx2(const uint8_t* counters, const ColumnPlan& plan,
             continue;
         }
         if (span.uniformWidth == 0) {
-            ReduceColumnsOneByOne(counters, plan, factors.wide.data(), span.firstColumn, end, out);
+            ReduceColumnsOneByOneAvx2(counters, plan, factors.wide.data(), span.firstColumn, end, out);
             continue;
         }
         const __m256 factor = _mm256_set1_ps(factors.narrow[plan.widthClass[size_t(span.firstColumn)]]);
@@ -181,7 +151,7 @@ NVQ_AVX2 void ReduceColumnsAvx2(const uint8_t* counters, const ColumnPlan& plan,
             case 4: ReduceUniformSpan<4>(counters, span, factor, out); break;
             case 8: ReduceUniformSpan<8>(counters, span, factor, out); break;
         }
-        ReduceColumnsOneByOne(counters, plan, factors.wide.data(), end - span.columnCount % 16, end, out);
+        ReduceColumnsOneByOneAvx2(counters, plan, factors.wide.data(), end - span.columnCount % 16, end, out);
     }
 }
 

@@ -21,10 +21,6 @@
 namespace nvq {
 namespace {
 
-alignas(16) constexpr uint8_t kLeadingBytesMask[32] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-};
-
 // --- Counting the pixels of a band -----------------------------------------
 
 // Mask bit j is bit j%8 of source byte j/8, i.e. counter 8i+b counts pixel
@@ -137,29 +133,6 @@ NVQ_AVX512 void CountGroupsAvx512(uint8_t* fields, size_t fieldStride, const uin
 
 // --- Summing counters per destination column -------------------------------
 
-NVQ_AVX512 inline uint64_t SumCounters(const uint8_t* c, int64_t width) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i total = zero;
-    for (; width >= 16; width -= 16, c += 16)
-        total = _mm_add_epi64(total, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), zero));
-    if (width > 0) {
-        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLeadingBytesMask + 16 - width));
-        const __m128i bytes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), keep);
-        total = _mm_add_epi64(total, _mm_sad_epu8(bytes, zero));
-    }
-    return static_cast<uint64_t>(_mm_cvtsi128_si64(total)) + static_cast<uint64_t>(_mm_extract_epi64(total, 1));
-}
-
-NVQ_AVX512 void ReduceColumnsOneByOne(const uint8_t* counters, const ColumnPlan& plan, const double* factors,
-                                      int64_t firstColumn, int64_t endColumn, uint8_t* out) {
-    for (int64_t d = firstColumn; d < endColumn; ++d) {
-        const int64_t width = plan.columns.count[size_t(d)];
-        out[d] = width == 0 ? 255
-                            : static_cast<uint8_t>(double(SumCounters(counters + plan.columns.first[size_t(d)], width)) *
-                                                   factors[plan.widthClass[size_t(d)]]);
-    }
-}
-
 // 16 column sums -> 16 coverage bytes. Uniform runs have w <= 8 and
 // h <= 255, so w*h stays within the range in which the float factors are
 // exact.
@@ -219,7 +192,7 @@ NVQ_AVX512 void ReduceColumnsAvx512(const uint8_t* counters, const ColumnPlan& p
             continue;
         }
         if (span.uniformWidth == 0) {
-            ReduceColumnsOneByOne(counters, plan, factors.wide.data(), span.firstColumn, end, out);
+            ReduceColumnsOneByOneAvx2(counters, plan, factors.wide.data(), span.firstColumn, end, out);
             continue;
         }
         const __m512 factor = _mm512_set1_ps(factors.narrow[plan.widthClass[size_t(span.firstColumn)]]);
@@ -236,7 +209,7 @@ NVQ_AVX512 void ReduceColumnsAvx512(const uint8_t* counters, const ColumnPlan& p
             case 4: ReduceUniformSpan<4>(counters, span, factor, out); break;
             case 8: ReduceUniformSpan<8>(counters, span, factor, out); break;
         }
-        ReduceColumnsOneByOne(counters, plan, factors.wide.data(), end - span.columnCount % 32, end, out);
+        ReduceColumnsOneByOneAvx2(counters, plan, factors.wide.data(), end - span.columnCount % 32, end, out);
     }
 }
 

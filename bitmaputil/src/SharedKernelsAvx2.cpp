@@ -1,7 +1,8 @@
 // AVX2 kernels that the AVX2 and the AVX-512 kernel sets share: grouped
 // counting (ColumnPlan::groupPixels; counting the 4 pixels of a nibble is one
 // table lookup, where counting single pixels takes several operations per
-// pixel), paired mixed columns (ColumnSpan::firstPair) and coverage tables.
+// pixel), columns summed one by one, paired mixed columns
+// (ColumnSpan::firstPair) and coverage tables.
 #include "SharedKernelsAvx2.h"
 
 #if defined(__x86_64__)
@@ -18,6 +19,27 @@ namespace {
 
 NVQ_AVX2 inline __m256i Load32(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 NVQ_AVX2 inline void Store32(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// Bytes 0..15 of a row of 0xFF then 0x00: a 16-byte load at offset 16 - n
+// keeps the first n bytes of a vector.
+alignas(16) constexpr uint8_t kLeadingBytesMask[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+};
+
+// The sum of `width` counters from c; reads whole 16-byte vectors, up to 15
+// bytes past the last counter.
+NVQ_AVX2 inline uint64_t SumCounters(const uint8_t* c, int64_t width) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i total = zero;
+    for (; width >= 16; width -= 16, c += 16)
+        total = _mm_add_epi64(total, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), zero));
+    if (width > 0) {
+        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLeadingBytesMask + 16 - width));
+        const __m128i bytes = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), keep);
+        total = _mm_add_epi64(total, _mm_sad_epu8(bytes, zero));
+    }
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(total)) + static_cast<uint64_t>(_mm_extract_epi64(total, 1));
+}
 
 // 32 bytes of a row shifted left by `shift` pixels: byte i takes the low
 // bits of source byte i and the top bits of byte i + 1.
@@ -190,6 +212,16 @@ NVQ_AVX2 void ReduceGroupedSpanAvx2(const uint8_t* fields, size_t fieldStride, i
         ReduceNibblePairSpan(fields, fieldStride, span, factor, table, out);
     else
         ReduceSingleNibbleSpan(fields, fieldStride, shift, span, factor, table, out);
+}
+
+NVQ_AVX2 void ReduceColumnsOneByOneAvx2(const uint8_t* counters, const ColumnPlan& plan, const double* factors,
+                                        int64_t firstColumn, int64_t endColumn, uint8_t* out) {
+    for (int64_t d = firstColumn; d < endColumn; ++d) {
+        const int64_t width = plan.columns.count[size_t(d)];
+        out[d] = width == 0 ? 255
+                            : static_cast<uint8_t>(double(SumCounters(counters + plan.columns.first[size_t(d)], width)) *
+                                                   factors[plan.widthClass[size_t(d)]]);
+    }
 }
 
 // Four columns (two pairs) -> four sums, in the low dword of each qword.
