@@ -30,9 +30,15 @@ protected:
     void SetUp() override { ASSERT_TRUE(temp.isValid()); }
 
     // Runs the program with its own temporary folder, registry and program folder.
-    RunResult Run(const QStringList& arguments, const QString& programFolder = QStringLiteral(SHELL_TEST_DATA "/program")) {
+    RunResult Run(const QStringList& arguments, const QString& programFolder = QStringLiteral(SHELL_TEST_DATA "/program"),
+                  const QString& locale = QString()) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!locale.isEmpty()) {
+            env.remove(QStringLiteral("LANG"));
+            env.remove(QStringLiteral("LC_CTYPE"));
+            env.insert(QStringLiteral("LC_ALL"), locale);
+        }
         env.insert(QStringLiteral("TMPDIR"), temp.filePath(QStringLiteral("tmp")));
         env.insert(QStringLiteral("NV_REGISTRY_DIR"), temp.filePath(QStringLiteral("registry")));
         env.insert(QStringLiteral("ATREVO_PROGRAM_DIR"), programFolder);
@@ -114,6 +120,19 @@ TEST_F(BatchRunTest, XlsWithQuotedPathsWithBlanksWritesTheMacroEnabledWorkbook) 
     ASSERT_TRUE(unzip.waitForFinished(20000));
     const QByteArray sheet = unzip.readAllStandardOutput();
     EXPECT_TRUE(sheet.contains("<f aca=\"false\">B2-B3</f><v>300000</v>") && sheet.contains("<v>300.5</v>")) << sheet.left(3000).toStdString();
+}
+
+TEST_F(BatchRunTest, PlainCLocaleOrARussianOneStillWritesIntoCyrillicFolders) {
+    for (const QString& locale : {QStringLiteral("C"), QStringLiteral("ru_RU.UTF-8")}) {
+        const QString out = temp.filePath(QStringLiteral("вывод ") + locale);
+        const RunResult result = Run({QStringLiteral("/c"), QStringLiteral("csv"),
+                                      ReportIn(temp.filePath(QStringLiteral("отчёты"))), out},
+                                     QStringLiteral(SHELL_TEST_DATA "/program"), locale);
+        ASSERT_EQ(result.exitCode, 0) << locale.toStdString() << result.errors.toStdString();
+        const QStringList first = CsvLines(out + QLatin1Char('/') + kReportName + QStringLiteral("_1.csv"));
+        ASSERT_GE(first.size(), 5);
+        EXPECT_EQ(first[4], QStringLiteral("Налог,300.5,,")) << locale.toStdString();   // 100.50 + 200 in either locale
+    }
 }
 
 TEST_F(BatchRunTest, TemplateWithoutForm2FailsTheCsvRunWithNonZeroStatus) {

@@ -233,7 +233,10 @@ TEST(LibreOfficeStart, ABrokenSeedProfileIsDroppedAndAGoodOneIsKeptForTheNextSta
     }
     EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("NV_Atrevo-office-*")}, QDir::Dirs).size(), 1)
         << "only the seed stays";
-    qputenv("TMPDIR", previous);
+    if (previous.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
 }
 
 TEST(LibreOfficeStart, MissingOrHungOfficeFailsInTimeAndLeavesNothingRunning) {

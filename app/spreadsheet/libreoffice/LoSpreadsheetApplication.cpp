@@ -39,13 +39,13 @@
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
-#include <osl/file.hxx>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QUrl>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,10 +63,9 @@ QString ToQ(const OUString& text) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.getStr()), text.getLength());
 }
 
+// The file URL of a path, percent-encoded UTF-8, whatever locale this process runs in.
 OUString FileUrl(const QString& path) {
-    OUString url;
-    osl::FileBase::getFileURLFromSystemPath(ToOU(QFileInfo(path).absoluteFilePath()), url);
-    return url;
+    return ToOU(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded));
 }
 
 beans::PropertyValue Property(const char* name, const uno::Any& value) {

@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <clocale>
+#include <locale.h>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -76,6 +78,41 @@ bool IsPrivateFolder(const QString& path) {
            (info.st_mode & 077) == 0;
 }
 
+// The environment of the office: ours, but with a UTF-8 character type. In a
+// plain "C" locale the office cannot name files with Cyrillic letters (its CSV
+// export names the file after the sheet), so such a locale becomes C.UTF-8.
+// An empty TMPDIR is left out.
+std::vector<QByteArray> OfficeEnvironment() {
+    QByteArray ctype = qgetenv("LC_ALL");
+    if (ctype.isEmpty())
+        ctype = qgetenv("LC_CTYPE");
+    if (ctype.isEmpty())
+        ctype = qgetenv("LANG");
+    const QByteArray lower = ctype.toLower();
+    bool utf8 = lower.contains("utf-8") || lower.contains("utf8");
+    if (utf8) {
+        // Named, but is it installed? An unknown locale is the "C" locale.
+        locale_t probe = newlocale(LC_CTYPE_MASK, ctype.constData(), locale_t(0));
+        utf8 = probe != locale_t(0);
+        if (probe)
+            freelocale(probe);
+    }
+    std::vector<QByteArray> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const QByteArray text(*entry);
+        if (!utf8 && text.startsWith("LC_ALL="))
+            continue;
+        // An empty TMPDIR leaves the office without a place for temporary
+        // files (its HTML export then loses its images): the default serves.
+        if (text == "TMPDIR=")
+            continue;
+        environment.push_back(text);
+    }
+    if (!utf8)
+        environment.push_back(QByteArrayLiteral("LC_ALL=C.UTF-8"));
+    return environment;
+}
+
 [[noreturn]] void RaiseUnavailable(const QString& why) {
     RaiseError(err::SpreadsheetUnavailable, QStringLiteral("Не удалось запустить табличный процессор: ") + why);
 }
@@ -120,6 +157,11 @@ bool OfficeProcess::Spawn() {
     for (QByteArray& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    std::vector<QByteArray> environment = OfficeEnvironment();
+    std::vector<char*> envp;
+    for (QByteArray& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
     const bool dieWithParent = options_.Headless;
 
     const pid_t pid = fork();
@@ -136,7 +178,7 @@ bool OfficeProcess::Spawn() {
             dup2(devnull, STDOUT_FILENO);
             dup2(devnull, STDERR_FILENO);
         }
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     setpgid(pid, pid);   // also from here, so the group exists before we may kill it
