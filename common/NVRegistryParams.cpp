@@ -35,26 +35,12 @@ QString ConcatenateRegistryKeys(const QString& first, const QString& second) {
 
 bool ReadRegistryValue(RegRoot root, const QString& key, const QString& valueName, QVariant& value,
                        uint32_t& valueType, int view) {
-    const std::optional<RegistryValue> stored = RegQueryValue(root, key, valueName, view);
-    if (!stored)
-        return false;
-    value = stored->ToVariant();
-    valueType = stored->Type;
-    return true;
+    return ReadSettingValue(root, key, valueName, value, valueType, view);
 }
 
 QString ReadRegistryString(RegRoot root, const QString& key, const QString& valueName, const QString& defaultValue,
                            int view) {
-    // Any failure, a value that is no text included, keeps the default.
-    try {
-        QVariant value;
-        uint32_t type = REG_NONE;
-        QString text;
-        if (ReadRegistryValue(root, key, valueName, value, type, view) && RegistryValueAsText(value, text))
-            return text;
-    } catch (...) {
-    }
-    return defaultValue;
+    return ReadSettingText(root, key, valueName, defaultValue, view);
 }
 
 bool ReadRegistryBoolean(RegRoot root, const QString& key, const QString& valueName, bool defaultValue) {

@@ -13,6 +13,29 @@ QString JoinRegistryKeys(const QString& first, const QString& second) {
     return head + backslash + tail;
 }
 
+bool ReadSettingValue(RegRoot root, const QString& key, const QString& valueName, QVariant& value,
+                      uint32_t& valueType, int view) {
+    const std::optional<RegistryValue> stored = RegQueryValue(root, key, valueName, view);
+    if (!stored)
+        return false;
+    value = stored->ToVariant();
+    valueType = stored->Type;
+    return true;
+}
+
+QString ReadSettingText(RegRoot root, const QString& key, const QString& valueName, const QString& defaultValue,
+                        int view) {
+    try {
+        QVariant value;
+        uint32_t type = REG_NONE;
+        QString text;
+        if (ReadSettingValue(root, key, valueName, value, type, view) && RegistryValueAsText(value, text))
+            return text;
+    } catch (...) {
+    }
+    return defaultValue;
+}
+
 bool RegistryValueAsText(const QVariant& value, QString& text) {
     switch (value.typeId()) {
     case QMetaType::UnknownType:

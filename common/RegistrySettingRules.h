@@ -3,8 +3,11 @@
 // of the controls library (mVXRegistryParams) share; each module wraps them in
 // its own error handling.
 
+#include "common/Registry.h"
+
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 
 namespace nv {
 
@@ -13,6 +16,17 @@ namespace nv {
 // first and one leading backslash of second are dropped (so an empty second
 // gives first followed by a backslash).
 QString JoinRegistryKeys(const QString& first, const QString& second);
+
+// The value of that name in the key, as RegistryValue::ToVariant gives it,
+// and its type; false when the key or the value is missing. No error trap:
+// the low-level reader of both modules reports failure by its result.
+bool ReadSettingValue(RegRoot root, const QString& key, const QString& valueName, QVariant& value,
+                      uint32_t& valueType, int view);
+
+// The value as text (RegistryValueAsText), or defaultValue on any failure,
+// a value that cannot be turned into text included.
+QString ReadSettingText(RegRoot root, const QString& key, const QString& valueName, const QString& defaultValue,
+                        int view);
 
 // A registry value read as text: texts as they are, numbers in decimal, an
 // empty result as an empty text. False for lists and byte arrays.

@@ -19,27 +19,14 @@ QString ConcatenateRegistryKeys(const QString& first, const QString& second) {
     }
 }
 
+// The controls library always reads in the default view.
 bool ReadRegistryValue(RegRoot root, const QString& key, const QString& valueName, QVariant& value,
                        uint32_t& valueType) {
-    const std::optional<RegistryValue> stored = RegQueryValue(root, key, valueName);
-    if (!stored)
-        return false;
-    value = stored->ToVariant();
-    valueType = stored->Type;
-    return true;
+    return ReadSettingValue(root, key, valueName, value, valueType, regview::Default);
 }
 
 QString ReadRegistryString(RegRoot root, const QString& key, const QString& valueName, const QString& defaultValue) {
-    // Any failure, a value that is no text included, keeps the default.
-    try {
-        QVariant value;
-        uint32_t type = REG_NONE;
-        QString text;
-        if (ReadRegistryValue(root, key, valueName, value, type) && RegistryValueAsText(value, text))
-            return text;
-    } catch (...) {
-    }
-    return defaultValue;
+    return ReadSettingText(root, key, valueName, defaultValue, regview::Default);
 }
 
 bool ReadRegistryBoolean(RegRoot root, const QString& key, const QString& valueName, bool defaultValue) {
