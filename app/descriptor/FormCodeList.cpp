@@ -1,24 +1,16 @@
 #include "app/descriptor/FormCodeList.h"
 
-#include "app/descriptor/ProgramFolder.h"
-#include "app/descriptor/RegimeSuffix.h"
-#include "common/Ui.h"
+#include "app/descriptor/RegimeDescriptorFile.h"
 #include "common/XmlLoad.h"
 
 using nv::mCommon::getAttributeText;
-using nv::mCommon::xmlLoad;
 
 namespace nv {
 
 QString FormCodeList(uint8_t regime) {
-    const QString path = ProgramFilePath(QStringLiteral("descload") + RegimeSuffix(regime) + QStringLiteral(".xml"));
-    XmlDocumentRef dom;
-    QString report;
-    if (!xmlLoad(path, dom, report)) {
-        CurrentUi().MsgBox(QStringLiteral("Ошибка загрузки XML! Файл: ") + path + QStringLiteral(", ошибка: ") + report,
-                           mb::OKOnly, QString());
+    const XmlDocumentRef dom = LoadRegimeDescriptor(regime);
+    if (!dom)
         return QStringLiteral("(0)");
-    }
 
     QString list = QStringLiteral("(");
     const QList<XmlNode> formats = dom->SelectNodes(QStringLiteral("desc_load/format"));

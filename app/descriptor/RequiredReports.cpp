@@ -2,15 +2,13 @@
 
 #include "app/descriptor/ListText.h"
 #include "app/descriptor/NumberText.h"
-#include "app/descriptor/ProgramFolder.h"
-#include "app/descriptor/RegimeSuffix.h"
+#include "app/descriptor/RegimeDescriptorFile.h"
 #include "app/descriptor/YearIndex.h"
 #include "common/ErrorInfo.h"
 #include "common/Ui.h"
 #include "common/XmlLoad.h"
 
 using nv::mCommon::getAttributeText;
-using nv::mCommon::xmlLoad;
 
 namespace nv {
 
@@ -24,15 +22,9 @@ void inform_make(uint8_t regime, const QString& kppLabel, QStringList& RequiredR
     int32_t step = 0;
     try {
         step = 100;
-        const QString path = ProgramFilePath(QStringLiteral("descload") + RegimeSuffix(regime) + QStringLiteral(".xml"));
-        XmlDocumentRef dom;
-        QString report;
-        step = 110;
-        if (!xmlLoad(path, dom, report)) {
-            CurrentUi().MsgBox(QStringLiteral("Ошибка загрузки XML! Файл: ") + path + QStringLiteral(", ошибка: ") + report,
-                               mb::OKOnly, QString());
+        const XmlDocumentRef dom = LoadRegimeDescriptor(regime);
+        if (!dom)
             return;
-        }
         const bool hasKpp = !kppLabel.isEmpty();
         step = 120;
         const QList<XmlNode> formats = dom->SelectNodes(QStringLiteral("desc_load/format"));
