@@ -103,22 +103,19 @@ void ShowErrorMessage(const ErrorInfo& err, const QString& text, const QString& 
     core += err.Description;
 
     QString shortText = text;
-    QString details;
+    const QString details = QStringLiteral(" ") + kCrLf + QLatin1Char('[') + source + QStringLiteral("] ") + core;
     try {
         if (shortText.isEmpty()) {
             // The part after the last "]" is the innermost error.
             const qsizetype bracket = core.lastIndexOf(QLatin1Char(']'));
             shortText = QStringLiteral("Ошибка: ") + (bracket < 0 ? core : core.mid(bracket + 1));
         }
-        details = QStringLiteral(" ") + kCrLf + QLatin1Char('[') + source + QStringLiteral("] ") + core;
         ComponentRef common = TryCreateObject(QStringLiteral("NRW_Common.NRW_CommonCls"));
         if (!common)
             ui.MsgBox(shortText + kCrLf + details, mb::Critical | mb::OKOnly, DefaultMessageTitle());
         else
             CallMember(common.get(), "Message", {shortText, 16, details});
     } catch (...) {
-        if (details.isEmpty())
-            details = QStringLiteral(" ") + kCrLf + QLatin1Char('[') + source + QStringLiteral("] ") + core;
         ui.MsgBox(shortText + kCrLf + details, mb::Critical | mb::OKOnly, QStringLiteral("Ошибка"));
     }
     ui.SetDefaultCursor();
