@@ -556,6 +556,14 @@ struct XmlDocument::Private {
 
 XmlDocument::XmlDocument(std::unique_ptr<Private> d) : d_(std::move(d)) {}
 
+XmlDocumentRef XmlDocument::Wrap(xmlDocPtr doc) {
+    if (doc == nullptr)
+        return nullptr;
+    auto d = std::make_unique<Private>();
+    d->Doc = doc;
+    return XmlDocumentRef(new XmlDocument(std::move(d)));
+}
+
 XmlDocument::~XmlDocument() {
     if (d_ && d_->Doc)
         xmlFreeDoc(d_->Doc);
@@ -583,12 +591,7 @@ XmlDocumentRef XmlDocument::LoadFile(const QString& path, XmlParseError* error) 
         file->seek(0);
         return [file](char* buffer, qint64 size) { return file->read(buffer, size); };
     };
-    xmlDocPtr doc = Parse(open, error);
-    if (doc == nullptr)
-        return nullptr;
-    auto d = std::make_unique<Private>();
-    d->Doc = doc;
-    return XmlDocumentRef(new XmlDocument(std::move(d)));
+    return Wrap(Parse(open, error));
 }
 
 XmlDocumentRef XmlDocument::LoadBytes(const QByteArray& bytes, XmlParseError* error) {
@@ -601,12 +604,7 @@ XmlDocumentRef XmlDocument::LoadBytes(const QByteArray& bytes, XmlParseError* er
             return n;
         };
     };
-    xmlDocPtr doc = Parse(open, error);
-    if (doc == nullptr)
-        return nullptr;
-    auto d = std::make_unique<Private>();
-    d->Doc = doc;
-    return XmlDocumentRef(new XmlDocument(std::move(d)));
+    return Wrap(Parse(open, error));
 }
 
 XmlNode XmlDocument::DocumentNode() {

@@ -17,6 +17,7 @@
 #include <optional>
 
 typedef struct _xmlNode xmlNode;
+typedef struct _xmlDoc xmlDoc;
 
 namespace nv {
 
@@ -99,6 +100,8 @@ public:
 private:
     struct Private;
     explicit XmlDocument(std::unique_ptr<Private> d);
+    // Takes ownership of a parsed document; nullptr for nullptr.
+    static XmlDocumentRef Wrap(xmlDoc* doc);
     std::unique_ptr<Private> d_;
 };
 
