@@ -35,17 +35,13 @@ void DEllipsisLabel::SetFont(const QFont& font) {
 }
 
 void DEllipsisLabel::SetFontObject(FontRef font) {
-    if (!font || font == fontObject_)
-        return;
-    if (fontConnection_)
-        disconnect(fontConnection_);
-    fontObject_ = std::move(font);
-    fontConnection_ = connect(fontObject_.get(), &vx::FontObject::FontChanged, this, [this] {
-        QWidget::setFont(fontObject_->Font());
+    // The font applies to the surface and repaints, now and on every change of the object.
+    const auto apply = [this] {
+        QWidget::setFont(font_.Font());
         Changed();
-    });
-    QWidget::setFont(fontObject_->Font());
-    Changed();
+    };
+    if (font_.Bind(this, std::move(font), apply))
+        apply();
 }
 
 void DEllipsisLabel::UnlockUpdate() {
@@ -77,8 +73,7 @@ void DEllipsisLabel::ReadProperties(const PropertyBag& bag) {
     SetEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
     SetEngraveDisabled(bag.ReadProperty(QStringLiteral("EngraveDisabled"), true).toBool());
     SetBorderStyle(bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt());
-    const QVariant font = bag.ReadProperty(QStringLiteral("Font"));
-    SetFont(font.isValid() ? font.value<QFont>() : GetDefaultFont()->Font());
+    SetFont(ReadFontProperty(bag)->Font());   // a font object of its own, also of the default face
     SetAlignmentV(static_cast<EnAlignmentV>(bag.ReadProperty(QStringLiteral("AlignmentV"), 2).toInt()));
     SetAlignmentH(static_cast<EnAlignmentH>(bag.ReadProperty(QStringLiteral("AlignmentH"), 0).toInt()));
     SetEllipsis(static_cast<EnEllipsisType>(bag.ReadProperty(QStringLiteral("Ellipsis"), 1).toInt()));
@@ -93,7 +88,7 @@ void DEllipsisLabel::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
     bag.WriteProperty(QStringLiteral("EngraveDisabled"), engraveDisabled_, true);
     bag.WriteProperty(QStringLiteral("BorderStyle"), borderStyle_, 0);
-    bag.WriteProperty(QStringLiteral("Font"), fontObject_->Font(), GetDefaultFont()->Font());
+    WriteFontProperty(bag, font_.Object());
     bag.WriteProperty(QStringLiteral("AlignmentV"), alignmentV_, 2);
     bag.WriteProperty(QStringLiteral("AlignmentH"), alignmentH_, 0);
     bag.WriteProperty(QStringLiteral("Ellipsis"), ellipsis_, 1);
@@ -101,7 +96,7 @@ void DEllipsisLabel::WriteProperties(PropertyBag& bag) const {
 }
 
 QString DEllipsisLabel::ShortenedCaption(int widthPixels) const {
-    const QFontMetrics metrics(fontObject_->Font());
+    const QFontMetrics metrics(font_.Font());
     // One line: line breaks show as nothing more than blanks would.
     QString text = caption_;
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -132,7 +127,7 @@ void DEllipsisLabel::paintEvent(QPaintEvent*) {
         int flags = Qt::TextSingleLine;
         flags |= alignmentH_ == alRightJustify ? Qt::AlignRight : alignmentH_ == alCenter ? Qt::AlignHCenter : Qt::AlignLeft;
         flags |= alignmentV_ == alBottomJustify ? Qt::AlignBottom : alignmentV_ == alMidpoint ? Qt::AlignVCenter : Qt::AlignTop;
-        painter.setFont(fontObject_->Font());
+        painter.setFont(font_.Font());
         const QString text = ShortenedCaption(area.width());
         auto drawInto = [&](const QRect& r, const QColor& color) {
             painter.save();

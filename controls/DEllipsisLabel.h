@@ -4,7 +4,7 @@
 // and an inner margin.
 
 #include "controls/ControlEnums.h"
-#include "controls/DefaultFont.h"
+#include "controls/FontBinding.h"
 #include "controls/OleColor.h"
 #include "controls/VXExport.h"
 
@@ -43,9 +43,9 @@ public:
     void SetEngraveDisabled(bool engrave);
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
-    QFont Font() const { return fontObject_->Font(); }
+    QFont Font() const { return font_.Font(); }
     void SetFont(const QFont& font);
-    FontRef FontObject() const { return fontObject_; }
+    FontRef FontObject() const { return font_.Object(); }
     void SetFontObject(FontRef font);
     EnAlignmentV AlignmentV() const { return static_cast<EnAlignmentV>(alignmentV_); }
     void SetAlignmentV(EnAlignmentV alignment);
@@ -79,8 +79,7 @@ private:
     bool enabled_ = true;
     bool engraveDisabled_ = true;
     int borderStyle_ = 0;
-    FontRef fontObject_;
-    QMetaObject::Connection fontConnection_;
+    FontBinding font_;
     int alignmentV_ = alMidpoint;
     int alignmentH_ = alLeftJustify;
     int ellipsis_ = eltEndEllipsis;

@@ -71,18 +71,13 @@ void DLabel::SetFont(const QFont& font) {
 }
 
 void DLabel::SetFontObject(FontRef font) {
-    if (!font || font == fontObject_)
-        return;
-    if (fontConnection_)
-        disconnect(fontConnection_);
-    fontObject_ = std::move(font);
-    // A change of the font object applies it to the surface and repaints.
-    fontConnection_ = connect(fontObject_.get(), &vx::FontObject::FontChanged, this, [this] {
-        QWidget::setFont(fontObject_->Font());
+    // The font applies to the surface and repaints, now and on every change of the object.
+    const auto apply = [this] {
+        QWidget::setFont(font_.Font());
         Changed();
-    });
-    QWidget::setFont(fontObject_->Font());
-    Changed();
+    };
+    if (font_.Bind(this, std::move(font), apply))
+        apply();
 }
 
 void DLabel::SetForeColor(uint color) {
@@ -119,11 +114,11 @@ void DLabel::UnlockUpdate() {
 // ---- measuring -----------------------------------------------------------
 
 int DLabel::LineHeight() const {
-    return QFontMetrics(fontObject_->Font()).height() * TwipsPerPixelY();
+    return QFontMetrics(font_.Font()).height() * TwipsPerPixelY();
 }
 
 int DLabel::TextWidth(const QString& text) const {
-    return QFontMetrics(fontObject_->Font()).horizontalAdvance(text) * TwipsPerPixelX();
+    return QFontMetrics(font_.Font()).horizontalAdvance(text) * TwipsPerPixelX();
 }
 
 QStringList DLabel::BreakLines(const QString& aText, int aWidth) const {
@@ -165,11 +160,7 @@ void DLabel::ReadProperties(const PropertyBag& bag) {
     SetLineBreakChar(bag.ReadProperty(QStringLiteral("LineBreakChar"), QString()).toString());
     SetAlignmentH(static_cast<EnAlignmentH>(bag.ReadProperty(QStringLiteral("AlignmentH"), 0).toInt()));
     SetAlignmentV(static_cast<EnAlignmentV>(bag.ReadProperty(QStringLiteral("AlignmentV"), 0).toInt()));
-    const QVariant font = bag.ReadProperty(QStringLiteral("Font"));
-    if (font.isValid())
-        SetFont(font.value<QFont>());
-    else
-        SetFontObject(GetDefaultFont());
+    SetFontObject(ReadFontProperty(bag));
     SetForeColor(bag.ReadProperty(QStringLiteral("ForeColor"), syscolor::ButtonText).toUInt());
     SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), syscolor::ButtonFace).toUInt());
     SetEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
@@ -182,7 +173,7 @@ void DLabel::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty(QStringLiteral("LineBreakChar"), lineBreakChar_, QString());
     bag.WriteProperty(QStringLiteral("AlignmentH"), alignmentH_, 0);
     bag.WriteProperty(QStringLiteral("AlignmentV"), alignmentV_, 0);
-    bag.WriteProperty(QStringLiteral("Font"), fontObject_->Font(), GetDefaultFont()->Font());
+    WriteFontProperty(bag, font_.Object());
     bag.WriteProperty(QStringLiteral("ForeColor"), foreColor_, syscolor::ButtonText);
     bag.WriteProperty(QStringLiteral("BackColor"), backColor_, syscolor::ButtonFace);
     bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
@@ -200,7 +191,7 @@ void DLabel::paintEvent(QPaintEvent*) {
     const int ty = TwipsPerPixelY();
     const int controlWidth = width() * tx;
     const int controlHeight = height() * ty;
-    const QFont font = fontObject_->Font();
+    const QFont font = font_.Font();
     const QFontMetrics metrics(font);
     painter.setFont(font);
 

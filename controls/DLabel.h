@@ -5,7 +5,7 @@
 // mouse events. Its measuring methods let containers size themselves to a text.
 
 #include "controls/ControlEnums.h"
-#include "controls/DefaultFont.h"
+#include "controls/FontBinding.h"
 #include "controls/OleColor.h"
 #include "controls/VXExport.h"
 
@@ -40,9 +40,9 @@ public:
     void SetAlignmentH(EnAlignmentH alignment);
     EnAlignmentV AlignmentV() const { return static_cast<EnAlignmentV>(alignmentV_); }
     void SetAlignmentV(EnAlignmentV alignment);
-    QFont Font() const { return fontObject_->Font(); }
+    QFont Font() const { return font_.Font(); }
     void SetFont(const QFont& font);   // a font object of its own with that font
-    FontRef FontObject() const { return fontObject_; }
+    FontRef FontObject() const { return font_.Object(); }
     void SetFontObject(FontRef font);   // refers to font (shared)
     uint ForeColor() const { return foreColor_; }
     void SetForeColor(uint color);
@@ -93,8 +93,7 @@ private:
     QString lineBreakChar_;
     int alignmentH_ = alLeftJustify;
     int alignmentV_ = alTopJustify;
-    FontRef fontObject_;
-    QMetaObject::Connection fontConnection_;
+    FontBinding font_;
     OleColor foreColor_ = syscolor::ButtonText;
     OleColor backColor_ = syscolor::ButtonFace;
     bool enabled_ = true;

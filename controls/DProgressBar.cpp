@@ -36,13 +36,8 @@ void DProgressBar::SetFont(const QFont& font) {
 }
 
 void DProgressBar::SetFontObject(FontRef font) {
-    if (!font || font == fontObject_)
-        return;
-    if (fontConnection_)
-        disconnect(fontConnection_);
-    fontObject_ = std::move(font);
-    fontConnection_ = connect(fontObject_.get(), &vx::FontObject::FontChanged, this, [this] { Changed(); });
-    Changed();
+    if (font_.Bind(this, std::move(font), [this] { Changed(); }))
+        Changed();
 }
 
 void DProgressBar::UnlockUpdate() {
@@ -81,11 +76,7 @@ void DProgressBar::ReadProperties(const PropertyBag& bag) {
     SetBarColor(bag.ReadProperty(QStringLiteral("BarColor"), syscolor::Highlight).toUInt());
     SetTextOverBarColor(bag.ReadProperty(QStringLiteral("TextOverBarColor"), syscolor::HighlightText).toUInt());
     SetTextOverBackColor(bag.ReadProperty(QStringLiteral("TextOverBackColor"), syscolor::ButtonText).toUInt());
-    const QVariant font = bag.ReadProperty(QStringLiteral("Font"));
-    if (font.isValid())
-        SetFont(font.value<QFont>());
-    else
-        SetFontObject(GetDefaultFont());
+    SetFontObject(ReadFontProperty(bag));
     SetBorderClearance(bag.ReadProperty(QStringLiteral("BorderClearance"), 0).toInt());
     UnlockUpdate();
 }
@@ -100,7 +91,7 @@ void DProgressBar::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty(QStringLiteral("BarColor"), barColor_, syscolor::Highlight);
     bag.WriteProperty(QStringLiteral("TextOverBarColor"), textOverBarColor_, syscolor::HighlightText);
     bag.WriteProperty(QStringLiteral("TextOverBackColor"), textOverBackColor_, syscolor::ButtonText);
-    bag.WriteProperty(QStringLiteral("Font"), fontObject_->Font(), GetDefaultFont()->Font());
+    WriteFontProperty(bag, font_.Object());
     bag.WriteProperty(QStringLiteral("BorderClearance"), borderClearance_, 0);
 }
 
@@ -129,7 +120,7 @@ void DProgressBar::paintEvent(QPaintEvent*) {
     const int bottom = height() * TwipsPerPixelY() - c;
     const int p = BarEnd();
 
-    const QFont font = fontObject_->Font();
+    const QFont font = font_.Font();
     const QFontMetrics metrics(font);
     painter.setFont(font);
     const int tw = metrics.horizontalAdvance(text_) * TwipsPerPixelX();

@@ -3,7 +3,7 @@
 // between Min and Max, with a caption whose letters take one colour over the
 // bar and another over the empty part, changing exactly at the bar end.
 
-#include "controls/DefaultFont.h"
+#include "controls/FontBinding.h"
 #include "controls/OleColor.h"
 #include "controls/VXExport.h"
 
@@ -48,9 +48,9 @@ public:
     void SetTextOverBarColor(uint color);
     uint TextOverBackColor() const { return textOverBackColor_; }
     void SetTextOverBackColor(uint color);
-    QFont Font() const { return fontObject_->Font(); }
+    QFont Font() const { return font_.Font(); }
     void SetFont(const QFont& font);
-    FontRef FontObject() const { return fontObject_; }
+    FontRef FontObject() const { return font_.Object(); }
     void SetFontObject(FontRef font);
     int BorderClearance() const { return borderClearance_; }
     void SetBorderClearance(int twips);
@@ -81,8 +81,7 @@ private:
     OleColor barColor_ = syscolor::Highlight;
     OleColor textOverBarColor_ = syscolor::HighlightText;
     OleColor textOverBackColor_ = syscolor::ButtonText;
-    FontRef fontObject_;
-    QMetaObject::Connection fontConnection_;
+    FontBinding font_;
     int borderClearance_ = 0;
     bool updateLocked_ = false;
 };

@@ -73,13 +73,8 @@ void DProgressPie::SetFont(const QFont& font) {
 }
 
 void DProgressPie::SetFontObject(FontRef font) {
-    if (!font || font == fontObject_)
-        return;
-    if (fontConnection_)
-        disconnect(fontConnection_);
-    fontObject_ = std::move(font);
-    fontConnection_ = connect(fontObject_.get(), &vx::FontObject::FontChanged, this, [this] { Changed(); });
-    Changed();
+    if (font_.Bind(this, std::move(font), [this] { Changed(); }))
+        Changed();
 }
 
 void DProgressPie::UnlockUpdate() {
@@ -125,11 +120,7 @@ void DProgressPie::ReadProperties(const PropertyBag& bag) {
     SetPieBackColor(bag.ReadProperty(QStringLiteral("PieBackColor"), 0xFFFFFFu).toUInt());
     SetPieColor2(bag.ReadProperty(QStringLiteral("PieColor2"), 0u).toUInt());
     SetPieBackColor2(bag.ReadProperty(QStringLiteral("PieBackColor2"), 0xFFFFFFu).toUInt());
-    const QVariant font = bag.ReadProperty(QStringLiteral("Font"));
-    if (font.isValid())
-        SetFont(font.value<QFont>());
-    else
-        SetFontObject(GetDefaultFont());
+    SetFontObject(ReadFontProperty(bag));
     SetBorderClearance(bag.ReadProperty(QStringLiteral("BorderClearance"), 0).toInt());
     UnlockUpdate();
 }
@@ -148,7 +139,7 @@ void DProgressPie::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty(QStringLiteral("PieBackColor"), pieBackColor_, 0xFFFFFFu);
     bag.WriteProperty(QStringLiteral("PieColor2"), pieColor2_, 0u);
     bag.WriteProperty(QStringLiteral("PieBackColor2"), pieBackColor2_, 0xFFFFFFu);
-    bag.WriteProperty(QStringLiteral("Font"), fontObject_->Font(), GetDefaultFont()->Font());
+    WriteFontProperty(bag, font_.Object());
     bag.WriteProperty(QStringLiteral("BorderClearance"), borderClearance_, 0);
 }
 
@@ -196,7 +187,7 @@ void DProgressPie::paintEvent(QPaintEvent*) {
         }
     }
 
-    const QFont font = fontObject_->Font();
+    const QFont font = font_.Font();
     const QFontMetrics metrics(font);
     painter.setFont(font);
     painter.setPen(ToQColor(textColor_, pal));

@@ -3,7 +3,7 @@
 // Value, optionally with a second, smaller pie in its centre for a second
 // quantity, and a caption centred on it.
 
-#include "controls/DefaultFont.h"
+#include "controls/FontBinding.h"
 #include "controls/OleColor.h"
 #include "controls/VXExport.h"
 
@@ -60,9 +60,9 @@ public:
     void SetPieColor2(uint color);
     uint PieBackColor2() const { return pieBackColor2_; }
     void SetPieBackColor2(uint color);
-    QFont Font() const { return fontObject_->Font(); }
+    QFont Font() const { return font_.Font(); }
     void SetFont(const QFont& font);
-    FontRef FontObject() const { return fontObject_; }
+    FontRef FontObject() const { return font_.Object(); }
     void SetFontObject(FontRef font);
     int BorderClearance() const { return borderClearance_; }
     void SetBorderClearance(int twips);
@@ -90,8 +90,7 @@ private:
     OleColor pieBackColor_ = 0xFFFFFF;
     OleColor pieColor2_ = 0;
     OleColor pieBackColor2_ = 0xFFFFFF;
-    FontRef fontObject_;
-    QMetaObject::Connection fontConnection_;
+    FontBinding font_;
     int borderClearance_ = 0;
     bool updateLocked_ = false;
 };
