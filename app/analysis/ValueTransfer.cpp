@@ -44,6 +44,13 @@ QString ChildText(const XmlNode& element, const QString& name) {
     return child.Text();
 }
 
+// The report's document node; a record without a loaded report is error 424.
+XmlNode ReportOf(const clsFileXML& document) {
+    if (!document.DataXML)
+        RaiseError(err::ObjectRequired, QStringLiteral("Object required"));
+    return document.DataXML->DocumentNode();
+}
+
 bool HasNoAttributes(const XmlNode& element) { return element.Raw() == nullptr || element.Raw()->properties == nullptr; }
 
 // The 32-bit integer of a text as a conversion to Long takes it: numeric
@@ -130,7 +137,7 @@ void ValueTransfer::setDatas(const clsFileXML& document) {
             if (rowText.isEmpty()) {
                 // Dynamic rows: each matching element one row further down.
                 step = 140;
-                const QList<XmlNode> elements = document.DataXML->SelectNodes(path);
+                const QList<XmlNode> elements = ReportOf(document).SelectNodes(path);
                 Worksheet& sheet = SelectListSheet(list);
                 row = rowStart;
                 for (const XmlNode& element : elements) {
@@ -142,7 +149,7 @@ void ValueTransfer::setDatas(const clsFileXML& document) {
             } else if (sum == kAbsent) {
                 // A single value.
                 step = 160;
-                const XmlNode element = document.DataXML->SelectSingleNode(path);
+                const XmlNode element = ReportOf(document).SelectSingleNode(path);
                 if (element.IsNull())
                     continue;
                 step = 170;
@@ -151,7 +158,7 @@ void ValueTransfer::setDatas(const clsFileXML& document) {
             } else {
                 // A sum over the matching elements.
                 step = 180;
-                const QList<XmlNode> elements = document.DataXML->SelectNodes(path);
+                const QList<XmlNode> elements = ReportOf(document).SelectNodes(path);
                 QString summed;
                 std::function<QStringList(const XmlNode&)> rowOf;
                 QStringList columns;
