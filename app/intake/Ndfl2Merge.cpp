@@ -50,7 +50,7 @@ QString Ndfl2SourcePrefix(const QString& fileName) {
     return underscore < 0 ? QString() : fileName.left(underscore + 1);
 }
 
-void MergeNdfl2File(const QString& mergeFile, const QString& path) {
+QByteArray MergeNdfl2File(const QString& mergeFile, const QString& path) {
     // Both files are windows-1251; the markers are searched as bytes so that
     // every other byte of both files reaches the merged copy unchanged.
     const QByteArray documentStart = ToAnsi(QStringLiteral("<Документ КНД="));
@@ -83,6 +83,7 @@ void MergeNdfl2File(const QString& mergeFile, const QString& path) {
     QSaveFile out(mergeFile);
     if (!out.open(QIODevice::WriteOnly) || out.write(merged) != merged.size() || !out.commit())
         RaiseError(kFileAccessError, QStringLiteral("Path/File access error: ") + mergeFile);
+    return copy;
 }
 
 }  // namespace nv

@@ -14,12 +14,16 @@
 // it, so a failure leaves the old copy untouched. Raises an error (and
 // changes nothing) when either file cannot be read, the further file has no
 // "<Документ КНД=" or no "</Файл>" after it, or the copy has no "</Файл>".
+// Returns the copy's bytes as they were before the merge, so that a caller
+// that cannot use the merged copy can put them back without reading the
+// file a second time.
 
+#include <QByteArray>
 #include <QString>
 
 namespace nv {
 
 QString Ndfl2SourcePrefix(const QString& fileName);
-void MergeNdfl2File(const QString& mergeFile, const QString& path);
+QByteArray MergeNdfl2File(const QString& mergeFile, const QString& path);
 
 }  // namespace nv

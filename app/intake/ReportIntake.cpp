@@ -13,7 +13,6 @@
 #include "common/Ui.h"
 #include "common/XmlLoad.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -320,13 +319,7 @@ void ReportIntake::ParseReportFile(const XmlDocumentRef& doc, const QString& pat
             if (state.Sources.contains(prefix))
                 return refuse(msg::Ndfl2AlreadyLoaded());
 
-            QFile previous(state.MergeFile);
-            if (!previous.open(QIODevice::ReadOnly))
-                throw UnusableValue{};
-            const QByteArray previousBytes = previous.readAll();
-            previous.close();
-
-            nv::MergeNdfl2File(state.MergeFile, path);
+            const QByteArray previousBytes = nv::MergeNdfl2File(state.MergeFile, path);
             XmlDocumentRef merged;
             QString report;
             if (!xmlLoad(state.MergeFile, merged, report)) {

@@ -107,6 +107,11 @@ TEST_F(Ndfl2MergeTest, AFileThatCannotBeMergedIsRefusedAndTheCopyStaysAsItWas) {
                                                     QStringLiteral("<Документ ДатаДок=\"02.03.2021\" КНД=\"1151078\"")), {}},
         // UTF-8 bytes would become garbage inside a windows-1251 copy.
         {"other encoding", {}, QString(text).replace(QStringLiteral("windows-1251"), QStringLiteral("UTF-8")).toUtf8()},
+        // Parses alone, but its documents use an entity only its own prolog
+        // declares: the merged copy does not load and the previous one is put back.
+        {"entity of its own", QString(text)
+                                  .replace(QStringLiteral("?>\r\n<Файл"), QStringLiteral("?>\r\n<!DOCTYPE Файл [<!ENTITY br \"филиал\">]>\r\n<Файл"))
+                                  .replace(QStringLiteral(" филиал\""), QStringLiteral(" &br;\"")), {}},
     };
     int n = 0;
     for (const auto& c : cases) {
