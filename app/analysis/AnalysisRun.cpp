@@ -63,6 +63,7 @@ QString AnalysisRun::MissingRequiredReports() const {
 void AnalysisRun::RunAnalysis() {
     int32_t step = 0;
     state_.LastRunSucceeded = false;
+    state_.LastRunDelivered = false;
     state_.DeliveredFiles.clear();
     try {
         step = 100;

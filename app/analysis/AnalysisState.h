@@ -55,6 +55,9 @@ struct AnalysisState {
     QStringList DeliveredFiles;
     // True when the last run ended without an error report.
     bool LastRunSucceeded = false;
+    // True when the last run delivered its result (shown, opened or saved);
+    // false also when no spreadsheet application could be started.
+    bool LastRunDelivered = false;
 
     // Seams: how the spreadsheet application is created (StartExcel), how a
     // file is opened with the desktop's viewer (OpenWebPage), and the clock of

@@ -87,6 +87,7 @@ void WorkbookGeneration::ReportNoSpreadsheetApplication() {
 void WorkbookGeneration::GenerateWorkbook() {
     int32_t step = 0;
     state_.DeliveredFiles.clear();
+    state_.LastRunDelivered = false;
     try {
         step = 100;
         if (!StartExcel()) {
@@ -116,6 +117,7 @@ void WorkbookGeneration::GenerateWorkbook() {
             state_.SpreadsheetApp->Run(intake_.Descriptor.MacroName);
         step = 180;
         Deliver();
+        state_.LastRunDelivered = true;
     } catch (...) {
         ReRaiseError(CurrentError(step), kRunSource);
     }

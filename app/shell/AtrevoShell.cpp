@@ -214,7 +214,7 @@ void AtrevoShell::RunBatch(const ParsedCommandLine& parsed) {
     intake.CommandEnable();
     AnalysisRun(Analysis, Intake).RunAnalysis();
 
-    bool delivered = Analysis.LastRunSucceeded;
+    bool delivered = Analysis.LastRunSucceeded && Analysis.LastRunDelivered;
     if (parsed.kind == ParsedCommandLine::Kind::SaveResult) {
         delivered = delivered && !Analysis.DeliveredFiles.isEmpty();
         for (const QString& file : Analysis.DeliveredFiles)

@@ -80,10 +80,16 @@ TEST_F(ShellStartupTest, BatchWithoutAnyOfficeSaysSoAndExitsWithFailure) {
     shell.Analysis.CreateSpreadsheetApplication = [](const AnalysisState&) -> SpreadsheetApplicationRef {
         RaiseError(462, QStringLiteral("no office"));
     };
-    shell.Startup(QStringLiteral("/c xls ") + kReport + QLatin1Char(' ') + temp.filePath(QStringLiteral("out")));
-    EXPECT_EQ(ui.Messages.back().Text, QStringLiteral("Не найден Microsoft Excel!"));
-    EXPECT_TRUE(shell.quit_);
-    EXPECT_EQ(shell.Status(), ExitStatus::RunFailed);
+    for (const QString& line : {QStringLiteral("/c xls ") + kReport + QLatin1Char(' ') + temp.filePath(QStringLiteral("out")),
+                                QStringLiteral("/f ") + kReport}) {
+        AtrevoShell fresh;
+        fresh.StartAccounting = shell.StartAccounting;
+        fresh.Analysis.CreateSpreadsheetApplication = shell.Analysis.CreateSpreadsheetApplication;
+        fresh.Startup(line);
+        EXPECT_EQ(ui.Messages.back().Text, QStringLiteral("Не найден Microsoft Excel!"));
+        EXPECT_TRUE(fresh.quit_);
+        EXPECT_EQ(fresh.Status(), ExitStatus::RunFailed) << line.toStdString();
+    }
 }
 
 TEST_F(ShellStartupTest, CommandLineFailuresEndStartUpWithTheirMessageAndStatus) {
