@@ -3,9 +3,9 @@
 #include "controls/DrawingTools.h"
 #include "controls/OleColor.h"
 #include "controls/PropertyBag.h"
-#include "controls/ScreenMetrics.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace vx {
 
@@ -30,10 +30,10 @@ void DStitch::SetStitchType(EnStitchType type) { stitchType_ = type; Changed(); 
 void DStitch::SetStitchOrient(EnStitchOrient orient) { stitchOrient_ = orient; Changed(); }
 void DStitch::SetStitchEnding(EnStitchEnding ending) { stitchEnding_ = ending; Changed(); }
 
-// Takes the length from the size the form gave and keeps StitchWidth + 1 pixels across.
+// The length is whatever the form gives; across, the control keeps
+// StitchWidth + 1 pixels whatever size it is given.
 void DStitch::ApplySize() {
     const bool vertical = stitchOrient_ == soVerticalStitch;
-    length_ = vertical ? height() * TwipsPerPixelY() : width() * TwipsPerPixelX();
     const int across = std::max(stitchWidth_ + 1, 0);
     if (vertical) {
         setMinimumHeight(0);
@@ -44,11 +44,6 @@ void DStitch::ApplySize() {
         setMaximumWidth(QWIDGETSIZE_MAX);
         setFixedHeight(across);
     }
-}
-
-void DStitch::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    ApplySize();
 }
 
 void DStitch::InitProperties() {
@@ -91,7 +86,7 @@ void DStitch::paintEvent(QPaintEvent*) {
 
     const bool vertical = stitchOrient_ == soVerticalStitch;
     const bool lowered = stitchType_ == stLoweredStitch;
-    const int lastAlong = (vertical ? PixelsY(length_) : PixelsX(length_)) - 1;
+    const int lastAlong = (vertical ? height() : width()) - 1;
     const int lastAcross = w;
 
     // A coordinate below 5000 counts from the start edge; from 5000 on,

@@ -39,7 +39,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ApplySize();
@@ -49,7 +48,6 @@ private:
     int stitchType_ = stSharpenedStitch;
     int stitchOrient_ = soHorizontalStitch;
     int stitchEnding_ = seFascaEnding;
-    int length_ = 0;   // along the stitch, twips
     bool updateLocked_ = false;
 };
 
