@@ -2,7 +2,6 @@
 
 #include "controls/DrawingTools.h"
 #include "controls/PropertyBag.h"
-#include "controls/ScreenMetrics.h"
 #include "controls/TextEllipsis.h"
 
 #include <QFontMetrics>
@@ -113,8 +112,8 @@ QString DEllipsisLabel::ShortenedCaption(int widthPixels) const {
 void DEllipsisLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
-    const int w = (width() * TwipsPerPixelX()) / TwipsPerPixelX();
-    const int h = (height() * TwipsPerPixelY()) / TwipsPerPixelY();
+    const int w = width();
+    const int h = height();
 
     QRect area(0, 0, w, h);
     if (borderStyle_ == 1)
