@@ -48,8 +48,13 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// The name of the file, without its folder. Not SplitFileName's FileName:
+// that takes the extension after the last point of the whole path, so a
+// point in a folder name would carry part of the folder into the name of a
+// file that has no extension.
 QString FileNameOf(const QString& path) {
-    return mNVFiles::SplitFileName(path).FileName;
+    const QString slashed = mNVFiles::ToSlashes(path);
+    return slashed.mid(slashed.lastIndexOf(u'/') + 1);
 }
 
 // Thrown (and caught in ParseReportFile) when a value of the report cannot
@@ -105,7 +110,7 @@ QString ReportIntake::FindFile() {
         folder.chop(1);
         QString result = folder;
         for (const QString& path : chosen)
-            result += QChar(u'\0') + FileNameOf(mNVFiles::ToSlashes(path));
+            result += QChar(u'\0') + FileNameOf(path);
         if (result.size() > kFileNameBufferSize) {
             msg::Show(msg::TooManyFiles());
             return {};
@@ -387,7 +392,7 @@ bool ReportIntake::CheckOrg(const XmlNode& taxpayer, const QString& path, bool q
         }
 
         step = 112;
-        const QString baseName = mNVFiles::SplitFileName(path).BaseName.toUpper();
+        const QString baseName = mNVFiles::SplitFileName(FileNameOf(path)).BaseName.toUpper();
         const bool innOnly = baseName.startsWith(kNameNdfl2) || baseName.startsWith(kNameImud);
         const bool same = innOnly ? s_.CurrentInn == s_.inn_lbl()
                                   : s_.CurrentInn == s_.inn_lbl() && s_.CurrentKpp == s_.kpp_lbl();

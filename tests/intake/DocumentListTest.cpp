@@ -76,6 +76,10 @@ TEST_F(IntakeTest, FindFileGivesOnePathOrTheFolderAndNamesSeparatedByNul) {
     EXPECT_EQ(intake.FindFile(), one);
     ui.FileChoices.push_back({one, files_.path() + QStringLiteral("/NO_b.xml")});
     EXPECT_EQ(intake.FindFile(), files_.path() + QChar(u'\0') + QStringLiteral("NO_a.xml") + QChar(u'\0') + QStringLiteral("NO_b.xml"));
+    // A point in the folder's name stays in the folder, also before names without an extension.
+    const QString dotted = files_.path() + QStringLiteral("/v1.2");
+    ui.FileChoices.push_back({dotted + QStringLiteral("/NO_a"), dotted + QStringLiteral("/NO_b")});
+    EXPECT_EQ(intake.FindFile(), dotted + QChar(u'\0') + QStringLiteral("NO_a") + QChar(u'\0') + QStringLiteral("NO_b"));
 }
 
 TEST_F(IntakeTest, TooManyChosenFilesAddNothing) {

@@ -5,6 +5,7 @@
 
 #include "app/intake/Ndfl2Merge.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace nv;
@@ -128,6 +129,19 @@ TEST_F(Ndfl2MergeTest, AFileThatCannotBeMergedIsRefusedAndTheCopyStaysAsItWas) {
     Add(Data(kD2));
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("Данные из 2-го файла 2-НДФЛ добавлены."));
+}
+
+TEST_F(Ndfl2MergeTest, FilesWithoutExtensionInAFolderWithAPointAreKnownByTheirNames) {
+    ASSERT_TRUE(QDir(files_.path()).mkdir(QStringLiteral("reports.2021")));
+    const auto withoutExtension = [this](const QString& name) {
+        return WriteBytes(QStringLiteral("reports.2021/") + QFileInfo(name).completeBaseName(), ReadBytes(Data(name)));
+    };
+    Add(withoutExtension(kD1));
+    Add(withoutExtension(kD2));   // a branch: another KPP, the same INN
+    ASSERT_EQ(ui.Messages.size(), 1) << MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("Данные из 2-го файла 2-НДФЛ добавлены."));
+    ASSERT_EQ(state.Documents->Count(), 1);
+    EXPECT_EQ(DocumentCount(*state.Documents->Item(1)), 3);
 }
 
 TEST_F(Ndfl2MergeTest, EachYearKeepsItsOwnWorkingCopy) {
