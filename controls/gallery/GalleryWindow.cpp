@@ -89,14 +89,7 @@ void GalleryWindow::AddPictureSheet() {
         const int row = (i - 1) / 8;
         auto* button = Button(this, {500 + column * 58, 30 + row * 44, 52, 40}, QString(),
                               static_cast<EnButtonStandardPicture>(i), ppOnCenter);
-        button->setToolTip(StandardPictureKey(i));
-        auto* key = new QLabel(StandardPictureKey(i).mid(3), this);
-        QFont small = key->font();
-        small.setPointSizeF(small.pointSizeF() * 0.75);
-        key->setFont(small);
-        key->setGeometry(500 + column * 58, 30 + row * 44 + 40, 52, 12);
-        key->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        key->hide();   // the tool tips name them; the sheet stays compact
+        button->setToolTip(StandardPictureKey(i));   // the tool tips name them; the sheet stays compact
     }
 }
 
