@@ -28,9 +28,12 @@ bool DocumentListModel::RemoveRow(const QString& key) {
     beginRemoveRows({}, row, row);
     rows_.removeAt(row);
     endRemoveRows();
-    if (selected_ == row)
-        SetSelectedRow(rows_.isEmpty() ? -1 : std::min(row, Count() - 1));
-    else if (selected_ > row)
+    if (selected_ == row) {
+        // Another row now holds the selection (or none is left); it is told
+        // even when its index is the removed one's, so a view can mirror it.
+        selected_ = rows_.isEmpty() ? -1 : std::min(row, Count() - 1);
+        emit SelectedRowChanged(selected_);
+    } else if (selected_ > row)
         SetSelectedRow(RowOfKey(selectedKey));
     return true;
 }

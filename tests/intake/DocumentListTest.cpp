@@ -6,6 +6,7 @@
 #include "app/intake/DialogFolderSetting.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 using namespace nv;
 
@@ -164,8 +165,13 @@ TEST_F(IntakeTest, TheListIsAWellBehavedQtModel) {
     EXPECT_EQ(first.data().toString(), QStringLiteral("IV кв, год"));
     EXPECT_EQ(state.ListView1.SelectedKey(), QStringLiteral("1151006#2020#34"));
     state.ListView1.SetSelectedRow(1);
+    QSignalSpy selection(&state.ListView1, &DocumentListModel::SelectedRowChanged);
     intake.FileRemoveFromList();
     EXPECT_EQ(state.ListView1.Count(), 2);
+    // The row that takes the removed one's place is selected, and a view hears of it.
+    ASSERT_EQ(selection.count(), 1);
+    EXPECT_EQ(selection[0][0].toInt(), 1);
+    EXPECT_EQ(state.ListView1.SelectedKey(), QStringLiteral("1151006#2020#34"));
     intake.ClearDocumentList();
     EXPECT_EQ(state.ListView1.rowCount(), 0);
 }
