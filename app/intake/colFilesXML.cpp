@@ -4,6 +4,8 @@
 #include "common/ErrorHandling.h"
 #include "common/ErrorInfo.h"
 
+#include <limits>
+
 namespace nv {
 
 int colFilesXML::IndexOfKey(const QString& key) const {
@@ -67,7 +69,7 @@ void colFilesXML::Sort(int32_t ColumnBegin, bool ascending) {
             return b.theYear > a.theYear || (b.theYear == a.theYear && b.PeriodKey > a.PeriodKey);
         };
 
-        int32_t column = ColumnBegin;
+        int64_t column = ColumnBegin;
         for (;;) {
             step = 120;
             clsFileXML* candidate = nullptr;
@@ -82,12 +84,16 @@ void colFilesXML::Sort(int32_t ColumnBegin, bool ascending) {
                 break;
 
             step = 130;
+            // There is no column past the 32-bit range: a ColumnBegin that
+            // near it gives nothing usable for this many periods.
+            if (column > std::numeric_limits<int32_t>::max())
+                RaiseError(err::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
             const int32_t year = candidate->theYear;
             const int32_t key = candidate->PeriodKey;
             for (const Entry& entry : entries_) {
                 clsFileXML& record = *entry.Record;
                 if (record.Column == 0 && record.theYear == year && record.PeriodKey == key)
-                    record.Column = column;
+                    record.Column = static_cast<int32_t>(column);
             }
             step = 140;
             ++column;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace nv;
 
 TEST(colFilesXML, KeepsInsertionOrderAndFindsByKeyOrPosition) {
@@ -89,4 +91,25 @@ TEST(colFilesXML, SortWithAColumnRunningIntoZeroStopsWithAnError) {
         EXPECT_EQ(e.Source(), QStringLiteral("AtrevoXML:colFilesXML.Sort"));
     }
     EXPECT_EQ(docs.Item(1)->Column, -1);   // the columns assigned so far stay
+}
+
+TEST(colFilesXML, SortPastTheLastColumnNumberStopsWithAnError) {
+    colFilesXML docs;
+    for (int year : {2020, 2021}) {
+        const auto record = docs.Add(QString());
+        record->theYear = year;
+    }
+    try {
+        docs.Sort(std::numeric_limits<int32_t>::max(), true);
+        FAIL() << "no error; second column " << docs.Item(2)->Column;
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.Source(), QStringLiteral("AtrevoXML:colFilesXML.Sort"));
+    }
+    EXPECT_EQ(docs.Item(1)->Column, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(docs.Item(2)->Column, 0);
+
+    // The last column number itself is usable.
+    docs.Remove(2);
+    docs.Sort(std::numeric_limits<int32_t>::max(), true);
+    EXPECT_EQ(docs.Item(1)->Column, std::numeric_limits<int32_t>::max());
 }
