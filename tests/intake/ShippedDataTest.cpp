@@ -16,6 +16,7 @@ TEST(ShippedData, EverySampleReportOfATaxpayerIsAccepted) {
     qputenv("NV_REGISTRY_DIR", registry.path().toUtf8());
 
     const QStringList taxpayers = QDir(data + QStringLiteral("/samples")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(taxpayers.isEmpty()) << "no sample reports beside the shipped descriptor";
     for (const QString& taxpayer : taxpayers) {
         ScriptedUi ui;
         ScopedUi scoped(ui);
@@ -25,6 +26,7 @@ TEST(ShippedData, EverySampleReportOfATaxpayerIsAccepted) {
 
         const QDir folder(data + QStringLiteral("/samples/") + taxpayer);
         const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(files.isEmpty()) << taxpayer.toStdString();
         for (const QString& file : files)
             EXPECT_TRUE(intake.FileAddToList(folder.filePath(file), false));
         QStringList texts;
