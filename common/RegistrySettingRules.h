@@ -1,7 +1,7 @@
 #pragma once
-// The rules the settings modules of the main program (mNVRegistryParams) and
-// of the controls library (mVXRegistryParams) share; each module wraps them in
-// its own error handling.
+// The rules and the low-level reads the settings modules of the main program
+// (mNVRegistryParams) and of the controls library (mVXRegistryParams) share;
+// each module wraps them in its own error handling where it has one.
 
 #include "common/Registry.h"
 
