@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
+
 namespace nv {
 
 namespace {
@@ -50,15 +52,24 @@ void WorkbookGeneration::PrepareWorkingCopy() {
                                                               : ProgramFilePath(descriptor.BatchTemplate);
     // The copy keeps the template's extension, so the office reads it in its own format.
     const QString extension = QFileInfo(source).suffix();
-    state_.WorkingCopyPath = state_.WorkFolder + QLatin1Char('/') +
-                             RunFileBaseName(intake_.CurrentInn, intake_.CurrentKpp, Now()) +
-                             (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
-    if (!descriptor.BatchTemplate.isEmpty()) {
-        mNVFiles::CopyFile(source, state_.WorkingCopyPath, false);
-        descriptor.BatchTemplate.clear();
-    } else {
-        mNVFiles::CopyFile(source, state_.WorkingCopyPath, false);
+    const QString base = state_.WorkFolder + QLatin1Char('/') +
+                         RunFileBaseName(intake_.CurrentInn, intake_.CurrentKpp, Now());
+    const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    // Two runs for one taxpayer within the same second would get the same
+    // name and overwrite each other's open copy: the copy is claimed
+    // exclusively, and a name already taken gets "_2", "_3", ...
+    constexpr int kMaxNameAttempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        state_.WorkingCopyPath = base + (attempt == 1 ? QString() : QLatin1Char('_') + QString::number(attempt)) + suffix;
+        try {
+            mNVFiles::CopyFile(source, state_.WorkingCopyPath, true);
+            break;
+        } catch (const VbError& e) {
+            if (e.Number() != EEXIST || attempt == kMaxNameAttempts)
+                throw;
+        }
     }
+    descriptor.BatchTemplate.clear();
 }
 
 void WorkbookGeneration::OpenWebPage(const QString& path) {

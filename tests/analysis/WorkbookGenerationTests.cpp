@@ -88,6 +88,23 @@ TEST_F(GenerationTest, WorkingCopyIsNamedAfterTaxpayerAndMomentAndKeepsTheTempla
     EXPECT_TRUE(intake.Descriptor.BatchTemplate.isEmpty());
 }
 
+TEST_F(GenerationTest, SecondRunInTheSameSecondGetsItsOwnWorkingCopy) {
+    WorkbookGeneration first(state, intake);
+    first.PrepareWorkingCopy();
+    const QString firstCopy = state.WorkingCopyPath;
+    QFile marker(firstCopy);
+    ASSERT_TRUE(marker.open(QIODevice::Append));
+    marker.write("being filled");
+    marker.close();
+    const qint64 firstSize = QFileInfo(firstCopy).size();
+
+    WorkbookGeneration second(state, intake);
+    second.PrepareWorkingCopy();
+    EXPECT_EQ(QFileInfo(state.WorkingCopyPath).fileName(), QStringLiteral("7701234567-770101001-06.12.2026-23_05_10_2.fods"));
+    EXPECT_TRUE(QFile::exists(state.WorkingCopyPath));
+    EXPECT_EQ(QFileInfo(firstCopy).size(), firstSize);   // the first run's copy is untouched
+}
+
 TEST_F(GenerationTest, BatchCsvSavesActiveSheetAndForm2AndQuits) {
     AddDocument(2020, 4, QStringLiteral("<value row=\"6\" list=\"2\" path=\"Файл/Документ/Сумма\" attr=\"З\"/>"));
     state.OutputKind = 2;
