@@ -168,6 +168,13 @@ QString ToSlashes(const QString& path) {
     return result;
 }
 
+QString LocalPath(const QString& path) {
+    struct stat st {};
+    if (!path.contains(QLatin1Char('\\')) || ::stat(Native(path).constData(), &st) == 0)
+        return path;
+    return ToSlashes(path);
+}
+
 bool IsFileExists(const QString& path) {
     int step = 0;
     try {

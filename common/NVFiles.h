@@ -17,6 +17,11 @@ namespace nv::mNVFiles {
 // Every "\" of path turned into "/".
 QString ToSlashes(const QString& path);
 
+// The path as this system names the file: path itself when something exists
+// there, else, when it holds a "\" (a path written on Windows), ToSlashes(path).
+// A name on this system may hold a "\", so the path as given is tried first.
+QString LocalPath(const QString& path);
+
 // True when path names an existing file that can be opened for reading; false
 // for an empty path, a folder or a missing path.
 bool IsFileExists(const QString& path);

@@ -1,6 +1,7 @@
 #include "common/XmlDom.h"
 
 #include "common/ErrorInfo.h"
+#include "common/NVFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -570,10 +571,7 @@ XmlDocument::~XmlDocument() {
 }
 
 XmlDocumentRef XmlDocument::LoadFile(const QString& path, XmlParseError* error) {
-    QString localPath = path;
-    if (!QFileInfo::exists(localPath) && localPath.contains(QLatin1Char('\\')))
-        localPath.replace(QLatin1Char('\\'), QLatin1Char('/'));   // a path written on Windows
-
+    const QString localPath = mNVFiles::LocalPath(path);   // a path written on Windows too
     const QFileInfo info(localPath);
     auto file = std::make_shared<QFile>(localPath);
     if (!info.exists())

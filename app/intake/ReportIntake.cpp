@@ -142,7 +142,7 @@ void ReportIntake::DocDataToList(const QString& path, bool quiet) {
     try {
         step = 100;
         // A file far beyond any report would only exhaust memory in the parser.
-        if (QFileInfo(path).size() > MaxReportFileBytes) {
+        if (QFileInfo(mNVFiles::LocalPath(path)).size() > MaxReportFileBytes) {
             if (!quiet)
                 msg::Show(msg::NotTaxAuthorityFormat(path));
             return;

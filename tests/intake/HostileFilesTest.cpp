@@ -75,4 +75,11 @@ TEST_F(IntakeTest, AnOversizedFileIsRefusedBeforeParsing) {
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("Файл \"") + path + QStringLiteral("\" не формата ФНС вер.5.0x."));
     EXPECT_EQ(state.Documents->Count(), 0);
+
+    // Named with "\" as on Windows, it is the same file and is refused the same way.
+    ui.Messages.clear();
+    const QString windowsStyle = QString(path).replace(u'/', u'\\');
+    Add(windowsStyle);
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("Файл \"") + windowsStyle + QStringLiteral("\" не формата ФНС вер.5.0x."));
 }
