@@ -2,6 +2,7 @@
 
 #include "common/ErrorHandling.h"
 #include "common/ErrorInfo.h"
+#include "common/NVFiles.h"
 #include "common/PublicLib.h"
 
 #include <QFile>
@@ -27,14 +28,7 @@ bool IsRegularFile(const QString& path) {
 }  // namespace
 
 bool FileSystemObject::FileExists(const QString& path) const {
-    if (path.isEmpty())
-        return false;
-    if (IsRegularFile(path))
-        return true;
-    if (!path.contains(QLatin1Char('\\')))
-        return false;
-    QString slashed = path;   // a path written on Windows
-    return IsRegularFile(slashed.replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return !path.isEmpty() && IsRegularFile(mNVFiles::LocalPath(path));   // a path written on Windows too
 }
 
 QString ParseErrorExcerpt(const QString& lineText, int32_t linePos) {
