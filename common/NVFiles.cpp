@@ -418,9 +418,12 @@ bool CreateFolderWithAnyDeep(const QString& path, QString& errorText) {
             step = 150;
             if (!MakeFolder(current)) {
                 const int code = errno;
-                errorText = QStringLiteral("Ошибка создания каталога") + QLatin1Char(' ') + Quoted(current) +
-                            QStringLiteral(": ") + kCrLf + SystemErrorMessage(code);
-                return false;
+                // A level made by someone else since the check is there all the same.
+                if (code != EEXIST || !IsFolderExists(current)) {
+                    errorText = QStringLiteral("Ошибка создания каталога") + QLatin1Char(' ') + Quoted(current) +
+                                QStringLiteral(": ") + kCrLf + SystemErrorMessage(code);
+                    return false;
+                }
             }
             step = 140;
         }

@@ -8,9 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,30 @@ TEST_F(Files, CreateFolderWithAnyDeepCreatesEveryMissingLevel) {
     EXPECT_TRUE(IsFolderExists(At("one/two/three")));
     // An existing folder is simply fine.
     EXPECT_TRUE(CreateFolderWithAnyDeep(At("one/two"), error));
+}
+
+TEST_F(Files, CreateFolderWithAnyDeepSucceedsWhenOthersMakeTheSameLevelsMeanwhile) {
+    // Four callers at once on the same path: a level that another one made
+    // between the check and the creation is there all the same.
+    std::atomic<int> failures{0};
+    for (int round = 0; round < 20; ++round) {
+        const QString path = At(QStringLiteral("race%1/a/b/c/d/e/f").arg(round));
+        std::atomic<int> ready{0};
+        std::vector<std::thread> callers;
+        for (int i = 0; i < 4; ++i)
+            callers.emplace_back([&] {
+                ++ready;
+                while (ready.load() < 4) {
+                }
+                QString error;
+                if (!CreateFolderWithAnyDeep(path, error))
+                    ++failures;
+            });
+        for (std::thread& caller : callers)
+            caller.join();
+        EXPECT_TRUE(IsFolderExists(path));
+    }
+    EXPECT_EQ(failures.load(), 0);
 }
 
 TEST_F(Files, CreateFolderWithAnyDeepReportsABadRootAndAFailedLevel) {
