@@ -150,7 +150,10 @@ void WorkbookGeneration::Deliver() {
         return;
     }
     if (!state_.BatchOutputFolder.isEmpty()) {
-        const QString baseName = mNVFiles::SplitFileName(state_.BatchInputFile).BaseName;
+        // The report's name without folder and extension, split on the file
+        // name alone so that a point in a folder name does not count.
+        const QString input = mNVFiles::ToSlashes(state_.BatchInputFile);
+        const QString baseName = mNVFiles::SplitFileName(input.mid(input.lastIndexOf(QLatin1Char('/')) + 1)).BaseName;
         const QString folder = state_.BatchOutputFolder;
         if (!mNVFiles::IsFolderExists(folder)) {
             QString ignored;

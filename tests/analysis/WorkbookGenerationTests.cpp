@@ -144,6 +144,15 @@ TEST_F(GenerationTest, BatchXlsSavesTheMacroEnabledWorkbookWithoutMacroWhenNoneI
     EXPECT_TRUE(app->MacrosRun.isEmpty());
 }
 
+TEST_F(GenerationTest, BatchOutputIsNamedAfterTheReportFileAloneNotItsFolder) {
+    state.OutputKind = 1;
+    state.BatchInputFile = QStringLiteral("/in/v1.2/NO_X");   // no extension, a point in the folder
+    state.BatchOutputFolder = folder.filePath(QStringLiteral("out/"));
+    Run();
+    ASSERT_EQ(app->Saves.size(), 1);
+    EXPECT_EQ(app->Saves[0].FileName, state.BatchOutputFolder + QStringLiteral("NO_X.xlsm"));
+}
+
 TEST_F(GenerationTest, WebArchiveWinsOverTheBatchFolderAndIsOpened) {
     state.html_chk = true;
     state.OutputKind = 2;
