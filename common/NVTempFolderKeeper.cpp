@@ -114,6 +114,9 @@ QString NVTempFolderKeeper::CreateTempFolder() {
 }
 
 void NVTempFolderKeeper::RemoveTempFolder(const QString& folder) noexcept {
+    // An empty name would become "/" below and empty the file-system root.
+    if (folder.isEmpty())
+        return;
     try {
         const QString withSlash = folder.endsWith(kSlash) ? folder : folder + kSlash;
         for (const QString& mask : {QStringLiteral("*.*"), QStringLiteral("*")}) {
