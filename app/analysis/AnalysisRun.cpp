@@ -2,9 +2,12 @@
 
 #include "app/analysis/WorkbookGeneration.h"
 #include "app/descriptor/RequiredReports.h"
+#include "app/spreadsheet/libreoffice/OfficeDocumentLock.h"
 #include "common/ErrorHandling.h"
 #include "common/NVFiles.h"
 #include "common/Ui.h"
+
+#include <QFileInfo>
 
 namespace nv {
 
@@ -33,9 +36,17 @@ void AnalysisRun::PrepareWorkFolder() {
                 RaiseError(err::PathNotFound, errorText);
         }
         step = 120;
+        // A copy that an office still has open (another run's, or a result
+        // the user is looking at) stays; a killed office's stale lock goes
+        // with its copy.
         for (const QString& mask : WorkingCopyMasks())
-            for (const QString& file : mNVFiles::CollectFileNamesInFolder(state_.WorkFolder, mask, false, true))
+            for (const QString& file : mNVFiles::CollectFileNamesInFolder(state_.WorkFolder, mask, false, true)) {
+                if (OfficeHoldsDocument(file))
+                    continue;
                 mNVFiles::DeleteFile(file, true);
+                if (QFileInfo::exists(OfficeLockFilePath(file)))
+                    mNVFiles::DeleteFile(OfficeLockFilePath(file), true);
+            }
     } catch (...) {
         ReRaiseError(CurrentError(step), QStringLiteral("AtrevoXML:frmMain.PrepareWorkFolder"));
     }

@@ -18,7 +18,8 @@ public:
     void RunAnalysis();
 
     // WorkFolder = <temp>/NV_Analyze_temp_excel, created when missing; old
-    // working copies in it are deleted (those that cannot be are skipped).
+    // working copies in it are deleted (those that cannot be, and those an
+    // office still holds open, are skipped).
     // Other failures are passed on.
     void PrepareWorkFolder();
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using namespace nv;
 
@@ -244,6 +245,39 @@ TEST(WorkFolder, StartUpCleanUpRemovesOldWorkingCopiesButKeepsWebArchives) {
     QDir(work).removeRecursively();
     AnalysisRun(state, intake).PrepareWorkFolder();
     EXPECT_TRUE(QDir(work).exists());
+    if (previous.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
+}
+
+TEST(WorkFolder, StartUpCleanUpKeepsWorkingCopiesAnOfficeStillHolds) {
+    QTemporaryDir temp;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const QString work = temp.path() + QStringLiteral("/NV_Analyze_temp_excel");
+    const QString liveProfile = temp.path() + QStringLiteral("/офис профиль");
+    QDir().mkpath(work);
+    QDir().mkpath(liveProfile);
+    const auto write = [](const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    // Open in a running office (another run, or the result the user looks at).
+    write(work + QStringLiteral("/held.fods"), "copy");
+    write(work + QStringLiteral("/.~lock.held.fods#"),
+          ",user,host,12.12.2026 15:44," + QUrl::fromLocalFile(liveProfile).toString(QUrl::FullyEncoded).toUtf8() + ";");
+    // Left by an office that was killed: its profile is gone.
+    write(work + QStringLiteral("/stale.fods"), "copy");
+    write(work + QStringLiteral("/.~lock.stale.fods#"), ",user,host,12.12.2026 15:44,file:///nonexistent/NV_Atrevo-office-x;");
+    write(work + QStringLiteral("/free.xls"), "copy");
+
+    AnalysisState state;
+    IntakeState intake;
+    AnalysisRun(state, intake).PrepareWorkFolder();
+    EXPECT_EQ(QDir(work).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".~lock.held.fods#"), QStringLiteral("held.fods")}));
     if (previous.isEmpty())
         qunsetenv("TMPDIR");
     else
