@@ -51,6 +51,13 @@ XmlNode ReportOf(const clsFileXML& document) {
     return document.DataXML->DocumentNode();
 }
 
+// A report's text as the value of a cell. A text that would be taken as a
+// formula keeps its leading "=" as text: a report file comes from outside and
+// must not put formulas (links, web queries) into the workbook.
+QString ReportTextValue(const QString& text) {
+    return text.startsWith(QLatin1Char('=')) ? QLatin1Char('\'') + text : text;
+}
+
 bool HasNoAttributes(const XmlNode& element) { return element.Raw() == nullptr || element.Raw()->properties == nullptr; }
 
 // The 32-bit integer of a text as a conversion to Long takes it: numeric
@@ -142,7 +149,7 @@ void ValueTransfer::setDatas(const clsFileXML& document) {
                 row = rowStart;
                 for (const XmlNode& element : elements) {
                     step = 150;
-                    sheet.Cells(row, document.Column) = mCommon::getAttributeText(attr, element, QString());
+                    sheet.Cells(row, document.Column) = ReportTextValue(mCommon::getAttributeText(attr, element, QString()));
                     row += descriptor_.DynamicStep;
                 }
                 ++rowStart;
@@ -154,7 +161,7 @@ void ValueTransfer::setDatas(const clsFileXML& document) {
                     continue;
                 step = 170;
                 SelectListSheet(list).Cells(targetRow, document.Column) =
-                    mCommon::getAttributeText(attr, element, QString());
+                    ReportTextValue(mCommon::getAttributeText(attr, element, QString()));
             } else {
                 // A sum over the matching elements.
                 step = 180;
