@@ -15,7 +15,9 @@ QList<BasicLibrarySource> Libraries() {
           {QStringLiteral("Tools"), QStringLiteral("Private Function Mark(x)\nEnd Function\n")}}},
         {QStringLiteral("Standard"),
          {{QStringLiteral("Module1"), QStringLiteral("REM Sub Hidden is a comment\nSub Main\nEnd Sub\n")},
-          {QStringLiteral("Module2"), QStringLiteral("  sub MainSecond()\nend sub\nSub Отчёт\nEnd Sub\n")}}},
+          {QStringLiteral("Module2"), QStringLiteral("  sub MainSecond()\nend sub\nSub Отчёт\nEnd Sub\n")},
+          {QStringLiteral("Module3"), QStringLiteral("Sub Calc(x As Integer) ' see Shell(\"sh\")\nEnd Sub\n")},
+          {QStringLiteral("Bad Module"), QStringLiteral("Sub Elsewhere\nEnd Sub\n")}}},
     };
 }
 
@@ -45,6 +47,12 @@ TEST(BasicMacroLocator, FindsMacrosByTheNameFormsOfRun) {
         {"Module2.Main", "-"},
         {"Extra.Module2.MainSecond", "-"},
         {"A.B.C.D", "-"},
+        {"Calc", "Standard.Module3.Calc"},
+        // Only names: the text goes into a Basic routine and a script URL.
+        {"Calc(x", "-"},
+        {"Calc(x As Integer) ' see Shell", "-"},
+        {"Elsewhere", "-"},                              // a module name that is no name
+        {"Module1.Main?language=Basic", "-"},
         {"", "-"},
     };
     for (const Case& c : cases)

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace nv {
 
 QString BasicMacroLocation::ScriptUri() const {
@@ -59,21 +61,29 @@ QList<const BasicLibrarySource*> SearchOrder(const QList<BasicLibrarySource>& li
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// A Basic name: a letter or "_", then letters, digits and "_". Located names
+// are put into the source of the guard routine and into a script URL, so
+// nothing else may pass.
+bool IsBasicName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
+    return pattern.match(name).hasMatch();
+}
+
 }  // namespace
 
 std::optional<BasicMacroLocation> LocateBasicMacro(const QList<BasicLibrarySource>& libraries,
                                                    const QString& macroName) {
     const QStringList parts = SplitMacroName(macroName);
-    if (parts.size() > 3 || parts.contains(QString()))
+    if (parts.size() > 3 || !std::all_of(parts.cbegin(), parts.cend(), IsBasicName))
         return std::nullopt;
     const QString macro = parts.back();
     const QString module = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
     const QString library = parts.size() == 3 ? parts[0] : QString();
     for (const BasicLibrarySource* lib : SearchOrder(libraries)) {
-        if (!library.isEmpty() && !Same(lib->name, library))
+        if ((!library.isEmpty() && !Same(lib->name, library)) || !IsBasicName(lib->name))
             continue;
         for (const BasicModuleSource& mod : lib->modules) {
-            if (!module.isEmpty() && !Same(mod.name, module))
+            if ((!module.isEmpty() && !Same(mod.name, module)) || !IsBasicName(mod.name))
                 continue;
             if (BasicSourceDeclares(mod.source, macro))
                 return BasicMacroLocation{lib->name, mod.name, macro};

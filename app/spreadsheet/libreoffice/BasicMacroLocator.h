@@ -4,7 +4,9 @@
 // the other libraries and modules in their order), "Module.Macro" in the first
 // library holding that module, "Library.Module.Macro" exactly. Names compare
 // without regard to case, as Basic compares them. A "Book!" prefix and
-// surrounding quotes are ignored.
+// surrounding quotes are ignored. Every part, and the library and module
+// found, must be a plain Basic name (letters, digits, "_"): anything else
+// is not found.
 
 #include <QList>
 #include <QString>
