@@ -4,21 +4,26 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace nv {
 
 struct SumTable::Condition {
     enum class Kind { And, Or, Compare } kind = Kind::Compare;
-    std::shared_ptr<Condition> left, right;
+    // And, Or: the joined conditions, side by side, so that a long chain of
+    // clauses needs no deeper recursion than one.
+    std::vector<std::shared_ptr<Condition>> terms;
     int column = -1;
     QString op;
     QString value;
 
     bool Matches(const QStringList& row) const {
+        const auto matches = [&row](const std::shared_ptr<Condition>& term) { return term->Matches(row); };
         switch (kind) {
         case Kind::And:
-            return left->Matches(row) && right->Matches(row);
+            return std::all_of(terms.cbegin(), terms.cend(), matches);
         case Kind::Or:
-            return left->Matches(row) || right->Matches(row);
+            return std::any_of(terms.cbegin(), terms.cend(), matches);
         case Kind::Compare:
             break;
         }
@@ -91,35 +96,38 @@ private:
         return true;
     }
 
-    Ref Join(SumTable::Condition::Kind kind, Ref left, Ref right) {
-        if (!left || !right)
-            return nullptr;
+    // term { keyword term }: the term itself when there is one, else one
+    // node of that kind over all of them; nothing when a term is missing.
+    template <typename ParseTerm>
+    Ref ParseJoined(SumTable::Condition::Kind kind, const char* keyword, ParseTerm parseTerm) {
+        Ref first = parseTerm();
+        if (!first || !Keyword(keyword))
+            return first;
         auto node = std::make_shared<SumTable::Condition>();
         node->kind = kind;
-        node->left = std::move(left);
-        node->right = std::move(right);
+        node->terms.push_back(std::move(first));
+        do {
+            Ref next = parseTerm();
+            if (!next)
+                return nullptr;
+            node->terms.push_back(std::move(next));
+        } while (Keyword(keyword));
         return node;
     }
 
-    Ref ParseOr() {
-        Ref left = ParseAnd();
-        while (left && Keyword("OR"))
-            left = Join(SumTable::Condition::Kind::Or, left, ParseAnd());
-        return left;
-    }
+    Ref ParseOr() { return ParseJoined(SumTable::Condition::Kind::Or, "OR", [this] { return ParseAnd(); }); }
 
-    Ref ParseAnd() {
-        Ref left = ParseClause();
-        while (left && Keyword("AND"))
-            left = Join(SumTable::Condition::Kind::And, left, ParseClause());
-        return left;
-    }
+    Ref ParseAnd() { return ParseJoined(SumTable::Condition::Kind::And, "AND", [this] { return ParseClause(); }); }
 
     Ref ParseClause() {
         SkipBlanks();
         if (pos_ < text_.size() && text_[pos_] == QLatin1Char('(')) {
+            // Nesting deeper than any real filter is refused before it exhausts the stack.
+            if (++depth_ > kMaxNesting)
+                return nullptr;
             ++pos_;
             Ref inner = ParseOr();
+            --depth_;
             SkipBlanks();
             if (!inner || pos_ >= text_.size() || text_[pos_] != QLatin1Char(')'))
                 return nullptr;
@@ -199,9 +207,12 @@ private:
         return true;
     }
 
+    static constexpr int kMaxNesting = 100;
+
     const QString& text_;
     const QStringList& columns_;
     qsizetype pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

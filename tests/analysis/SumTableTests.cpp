@@ -48,3 +48,24 @@ TEST(SumTable, TextItCannotParseIsRefused) {
         EXPECT_EQ(copy.VisibleCount(), 1) << filter;
     }
 }
+
+TEST(SumTable, LongChainsAreTakenAndNestingBeyondAnyRealFilterIsRefused) {
+    SumTable table({QStringLiteral("kod_dohod"), QStringLiteral("sum_dohod")});
+    table.AddRow({QStringLiteral("2000"), QStringLiteral("100")});
+    QStringList clauses;
+    for (int i = 0; i < 200000; ++i)
+        clauses.append(QStringLiteral("kod_dohod = '2000'"));
+    for (const char* keyword : {" AND ", " OR "}) {
+        SumTable chained = table;
+        ASSERT_TRUE(chained.SetFilter(clauses.join(QString::fromLatin1(keyword)))) << keyword;
+        EXPECT_EQ(chained.VisibleCount(), 1) << keyword;
+    }
+    const auto nested = [](int depth) {
+        return QString(depth, QLatin1Char('(')) + QStringLiteral("kod_dohod = '2000'") + QString(depth, QLatin1Char(')'));
+    };
+    SumTable shallow = table;
+    EXPECT_TRUE(shallow.SetFilter(nested(20)));
+    SumTable deep = table;
+    EXPECT_FALSE(deep.SetFilter(nested(1000000)));
+    EXPECT_EQ(deep.VisibleCount(), 1);
+}
