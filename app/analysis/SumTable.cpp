@@ -8,6 +8,18 @@
 
 namespace nv {
 
+namespace {
+
+// The index of the column of that name (compared without case); -1 when none.
+int ColumnIndexOf(const QStringList& columns, const QString& name) {
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
 struct SumTable::Condition {
     enum class Kind { And, Or, Compare } kind = Kind::Compare;
     // And, Or: the joined conditions, side by side, so that a long chain of
@@ -159,10 +171,7 @@ private:
                 ++pos_;
             name = text_.mid(start, pos_ - start);
         }
-        for (int i = 0; i < columns_.size(); ++i)
-            if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
+        return ColumnIndexOf(columns_, name);
     }
 
     QString ParseOperator() {
@@ -237,13 +246,6 @@ bool SumTable::SetFilter(const QString& filter) {
     return true;
 }
 
-int SumTable::ColumnIndex(const QString& name) const {
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 int SumTable::VisibleCount() const {
     int count = 0;
     for (const QStringList& row : rows_)
@@ -253,7 +255,7 @@ int SumTable::VisibleCount() const {
 }
 
 QStringList SumTable::VisibleValues(const QString& column) const {
-    const int index = ColumnIndex(column);
+    const int index = ColumnIndexOf(columns_, column);
     QStringList values;
     if (index < 0)
         return values;

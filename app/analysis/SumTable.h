@@ -41,8 +41,6 @@ public:
     struct Condition;
 
 private:
-    int ColumnIndex(const QString& name) const;
-
     QStringList columns_;
     std::vector<QStringList> rows_;
     std::shared_ptr<Condition> filter_;
