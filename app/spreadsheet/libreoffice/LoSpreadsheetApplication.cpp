@@ -49,6 +49,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 using namespace css;
 using rtl::OUString;
@@ -81,6 +82,52 @@ beans::PropertyValue Property(const char* name, const uno::Any& value) {
 QString CsvFilterOptions(int sheetNumber) {
     return QStringLiteral("44,34,34,1,,0,false,true,false,false,false,%1").arg(sheetNumber);
 }
+
+// Calls a Basic routine of the document and returns its text result.
+QString InvokeBasic(const uno::Reference<lang::XComponent>& document, const BasicMacroLocation& routine,
+                    const uno::Sequence<uno::Any>& arguments = {}) {
+    uno::Reference<script::provider::XScriptProviderSupplier> supplier(document, uno::UNO_QUERY_THROW);
+    uno::Reference<script::provider::XScript> script = supplier->getScriptProvider()->getScript(ToOU(routine.ScriptUri()));
+    uno::Sequence<sal_Int16> outIndex;
+    uno::Sequence<uno::Any> outArgs;
+    OUString result;
+    script->invoke(arguments, outIndex, outArgs) >>= result;
+    return ToQ(result);
+}
+
+// A module of ours in a document's Basic library for the time of one call:
+// put in when made (replacing one of that name), taken out by Remove(), or
+// when it goes without that (a failed call), so that nothing of ours stays in
+// the workbook.
+class TemporaryBasicModule {
+public:
+    TemporaryBasicModule(uno::Reference<container::XNameContainer> modules, const QString& name, const QString& source)
+        : modules_(std::move(modules)), name_(ToOU(name)) {
+        if (modules_->hasByName(name_))
+            modules_->removeByName(name_);
+        modules_->insertByName(name_, uno::Any(ToOU(source)));
+    }
+    ~TemporaryBasicModule() {
+        if (!removed_) {
+            try {
+                modules_->removeByName(name_);
+            } catch (...) {
+            }
+        }
+    }
+    TemporaryBasicModule(const TemporaryBasicModule&) = delete;
+    TemporaryBasicModule& operator=(const TemporaryBasicModule&) = delete;
+
+    void Remove() {
+        removed_ = true;
+        modules_->removeByName(name_);
+    }
+
+private:
+    uno::Reference<container::XNameContainer> modules_;
+    OUString name_;
+    bool removed_ = false;
+};
 
 // Everything the objects of one application share: the office and its desktop.
 struct LoSession {
@@ -308,10 +355,7 @@ bool LoWorkbook::WriteWithBasic(const std::vector<PendingCell>& cells, QString& 
     if (!modules.is())
         return false;
     const QString moduleName = CellWriterModuleName();
-    const OUString module = ToOU(moduleName);
-    if (modules->hasByName(module))
-        modules->removeByName(module);
-    modules->insertByName(module, uno::Any(ToOU(CellWriterSource())));
+    TemporaryBasicModule writer(modules, moduleName, CellWriterSource());
 
     const sal_Int32 count = static_cast<sal_Int32>(cells.size());
     uno::Sequence<OUString> sheets(count), texts(count);
@@ -332,20 +376,9 @@ bool LoWorkbook::WriteWithBasic(const std::vector<PendingCell>& cells, QString& 
     const uno::Any arguments[] = {uno::Any(sheets), uno::Any(rows),  uno::Any(columns),
                                   uno::Any(kinds),  uno::Any(texts), uno::Any(numbers),
                                   uno::Any(anyDate ? DateFormatKey() : sal_Int32(0))};
-    try {
-        uno::Reference<script::provider::XScriptProviderSupplier> supplier(document_, uno::UNO_QUERY_THROW);
-        const BasicMacroLocation writer{QStringLiteral("Standard"), moduleName, moduleName};
-        uno::Reference<script::provider::XScript> script = supplier->getScriptProvider()->getScript(ToOU(writer.ScriptUri()));
-        uno::Sequence<sal_Int16> outIndex;
-        uno::Sequence<uno::Any> outArgs;
-        OUString result;
-        script->invoke(uno::Sequence<uno::Any>(arguments, 7), outIndex, outArgs) >>= result;
-        failure = ToQ(result);
-    } catch (...) {
-        modules->removeByName(module);
-        throw;
-    }
-    modules->removeByName(module);
+    failure = InvokeBasic(document_, BasicMacroLocation{QStringLiteral("Standard"), moduleName, moduleName},
+                          uno::Sequence<uno::Any>(arguments, 7));
+    writer.Remove();
     return true;
 }
 
@@ -579,42 +612,26 @@ public:
         FlushAll();
         const QString failure = Guarded(*session_, session_->options.MacroTimeout, QStringLiteral("Run"), [&] {
             const BasicMacroLocation location = Locate(*book, macroName);
-            uno::Reference<script::provider::XScriptProviderSupplier> supplier(book->Document(), uno::UNO_QUERY_THROW);
-            auto invoke = [&](const BasicMacroLocation& routine) {
-                uno::Reference<script::provider::XScript> script =
-                    supplier->getScriptProvider()->getScript(ToOU(routine.ScriptUri()));
-                uno::Sequence<sal_Int16> outIndex;
-                uno::Sequence<uno::Any> outArgs;
-                OUString result;
-                script->invoke({}, outIndex, outArgs) >>= result;
-                return ToQ(result);
-            };
             // A Basic runtime error does not leave the office by itself: the
             // macro is called from a small module of ours that catches it.
-            uno::Reference<container::XNameContainer> modules;
-            const OUString guardName = ToOU(BasicMacroGuardModuleName());
+            const QString guardName = BasicMacroGuardModuleName();
+            std::optional<TemporaryBasicModule> guard;
             try {
                 uno::Reference<document::XEmbeddedScripts> scripts(book->Document(), uno::UNO_QUERY_THROW);
                 uno::Reference<container::XNameAccess> libraries(scripts->getBasicLibraries(), uno::UNO_QUERY_THROW);
-                modules.set(libraries->getByName(ToOU(location.library)), uno::UNO_QUERY_THROW);
-                if (modules->hasByName(guardName))
-                    modules->removeByName(guardName);
-                modules->insertByName(guardName, uno::Any(ToOU(BasicMacroGuardSource(location))));
+                uno::Reference<container::XNameContainer> modules(libraries->getByName(ToOU(location.library)),
+                                                                  uno::UNO_QUERY_THROW);
+                guard.emplace(modules, guardName, BasicMacroGuardSource(location));
             } catch (const uno::RuntimeException&) {
                 throw;
             } catch (const uno::Exception&) {
                 // A library that takes no module of ours (protected): the macro runs unguarded.
-                invoke(location);
+                InvokeBasic(book->Document(), location);
                 return QString();
             }
-            QString text;
-            try {
-                text = invoke(BasicMacroLocation{location.library, BasicMacroGuardModuleName(), BasicMacroGuardModuleName()});
-            } catch (...) {
-                modules->removeByName(guardName);
-                throw;
-            }
-            modules->removeByName(guardName);
+            const QString text =
+                InvokeBasic(book->Document(), BasicMacroLocation{location.library, guardName, guardName});
+            guard->Remove();
             return text;
         });
         if (!failure.isEmpty())
