@@ -299,6 +299,7 @@ private:
     void WriteDirect(const std::vector<PendingCell>& cells);
     void StoreCsv(const QString& target);
     void StoreWebArchive(const QString& target);
+    void StoreWorkbook(const QString& target);
     void StoreWithFilter(const QString& target, const char* filter, const QString& options = {});
 
     SessionRef session_;
@@ -522,17 +523,14 @@ void LoWorkbook::StoreWithFilter(const QString& target, const char* filter, cons
     storable->storeToURL(FileUrl(target), arguments);
 }
 
-void LoWorkbook::StoreCsv(const QString& target) {
-    // The CSV filter names its file after the sheet it writes; it writes into
-    // a scratch folder and the one file it made is moved to the target.
+// Has write make the file in a private folder beside target and moves the
+// file it names over target: a save that fails leaves an earlier file of that
+// name as it was, and no reader ever sees a half-written one.
+template <typename Write>
+void StoreThroughScratch(const QString& target, Write write) {
     const QString scratch = MakeScratchFolder(target);
     try {
-        const int sheet = ActiveSheetNumber();
-        StoreWithFilter(scratch + QStringLiteral("/sheet.csv"), "Text - txt - csv (StarCalc)", CsvFilterOptions(sheet));
-        const QFileInfoList written = QDir(scratch).entryInfoList({QStringLiteral("*.csv")}, QDir::Files);
-        if (written.size() != 1)
-            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось записать файл ") + target);
-        MoveOver(written.front().absoluteFilePath(), target);
+        MoveOver(write(scratch), target);
     } catch (...) {
         RemoveFolder(scratch);
         throw;
@@ -540,23 +538,37 @@ void LoWorkbook::StoreCsv(const QString& target) {
     RemoveFolder(scratch);
 }
 
+void LoWorkbook::StoreCsv(const QString& target) {
+    // The CSV filter names its file after the sheet it writes: the one file it made is taken.
+    StoreThroughScratch(target, [&](const QString& scratch) {
+        StoreWithFilter(scratch + QStringLiteral("/sheet.csv"), "Text - txt - csv (StarCalc)",
+                        CsvFilterOptions(ActiveSheetNumber()));
+        const QFileInfoList written = QDir(scratch).entryInfoList({QStringLiteral("*.csv")}, QDir::Files);
+        if (written.size() != 1)
+            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось записать файл ") + target);
+        return written.front().absoluteFilePath();
+    });
+}
+
 void LoWorkbook::StoreWebArchive(const QString& target) {
-    const QString scratch = MakeScratchFolder(target);
-    try {
+    StoreThroughScratch(target, [&](const QString& scratch) {
         const QString page = scratch + QLatin1Char('/') + QFileInfo(target).completeBaseName() + QStringLiteral(".html");
         StoreWithFilter(page, "HTML (StarCalc)");
         const QByteArray archive = MhtmlFromHtmlExport(page);
-        const QString partial = scratch + QStringLiteral("/archive.mht");
-        QFile file(partial);
+        const QString written = scratch + QStringLiteral("/archive.mht");
+        QFile file(written);
         if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.flush())
             RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось записать файл ") + target);
-        file.close();
-        MoveOver(partial, target);
-    } catch (...) {
-        RemoveFolder(scratch);
-        throw;
-    }
-    RemoveFolder(scratch);
+        return written;
+    });
+}
+
+void LoWorkbook::StoreWorkbook(const QString& target) {
+    StoreThroughScratch(target, [&](const QString& scratch) {
+        const QString written = scratch + QLatin1Char('/') + QFileInfo(target).fileName();
+        StoreWithFilter(written, "Calc MS Excel 2007 VBA XML");
+        return written;
+    });
 }
 
 void LoWorkbook::SaveAs(const QString& FileName, int32_t FileFormat, bool CreateBackup) {
@@ -579,7 +591,7 @@ void LoWorkbook::SaveAs(const QString& FileName, int32_t FileFormat, bool Create
             StoreWebArchive(target);
             break;
         default:
-            StoreWithFilter(target, "Calc MS Excel 2007 VBA XML");
+            StoreWorkbook(target);
             break;
         }
     });
