@@ -5,6 +5,7 @@
 #include "app/spreadsheet/libreoffice/CellBatch.h"
 #include "app/spreadsheet/libreoffice/MhtmlArchive.h"
 #include "app/spreadsheet/libreoffice/OfficeProcess.h"
+#include "app/spreadsheet/libreoffice/UnoText.h"
 #include "common/ErrorInfo.h"
 
 #include <com/sun/star/awt/XTopWindow.hpp>
@@ -57,12 +58,6 @@ using rtl::OUString;
 namespace nv {
 
 namespace {
-
-OUString ToOU(const QString& text) { return OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size()); }
-
-QString ToQ(const OUString& text) {
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.getStr()), text.getLength());
-}
 
 // The file URL of a path, percent-encoded UTF-8, whatever locale this process runs in.
 OUString FileUrl(const QString& path) {

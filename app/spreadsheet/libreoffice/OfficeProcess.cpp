@@ -1,7 +1,9 @@
 #include "app/spreadsheet/libreoffice/OfficeProcess.h"
 
 #include "app/spreadsheet/SpreadsheetApplication.h"
+#include "app/spreadsheet/libreoffice/UnoText.h"
 #include "common/ErrorInfo.h"
+#include "common/NVFiles.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
@@ -41,15 +43,6 @@ namespace {
 // soffice.bin asks for a restart when it has just set up a fresh profile.
 constexpr int kOfficeRestartExitCode = 81;
 
-OUString ToOUString(const QString& text) {
-    return OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()), text.size());
-}
-
-QString TempRoot() {
-    const QByteArray tmp = qgetenv("TMPDIR");
-    return tmp.isEmpty() ? QStringLiteral("/tmp") : QString::fromLocal8Bit(tmp);
-}
-
 // The process-wide local UNO environment that talks to the office over the pipe.
 uno::Reference<uno::XComponentContext> LocalContext(const QString& programDir) {
     static uno::Reference<uno::XComponentContext> context;
@@ -59,17 +52,17 @@ uno::Reference<uno::XComponentContext> LocalContext(const QString& programDir) {
         // The office's unorc takes the API types (offapi.rdb) from a variable
         // that only the office's own start-up defines; name them here.
         const QString base = QStringLiteral("file://") + programDir;
-        rtl::Bootstrap::set(ToOUString(QStringLiteral("URE_MORE_TYPES")),
-                            ToOUString(base + QStringLiteral("/types/offapi.rdb")));
-        rtl::Bootstrap::set(ToOUString(QStringLiteral("URE_MORE_SERVICES")), OUString());
+        rtl::Bootstrap::set(ToOU(QStringLiteral("URE_MORE_TYPES")),
+                            ToOU(base + QStringLiteral("/types/offapi.rdb")));
+        rtl::Bootstrap::set(ToOU(QStringLiteral("URE_MORE_SERVICES")), OUString());
         const QString ini = QStringLiteral("file://") + programDir + QStringLiteral("/unorc");
-        context = cppu::defaultBootstrap_InitialComponentContext(ToOUString(ini));
+        context = cppu::defaultBootstrap_InitialComponentContext(ToOU(ini));
     }
     return context;
 }
 
 // The seed profile of this user: a private folder, or none.
-QString SeedProfileFolder() { return TempRoot() + QStringLiteral("/NV_Atrevo-office-seed-%1").arg(getuid()); }
+QString SeedProfileFolder() { return mNVFiles::GetTempPath() + QStringLiteral("NV_Atrevo-office-seed-%1").arg(getuid()); }
 
 bool IsPrivateFolder(const QString& path) {
     struct stat info {};
@@ -193,7 +186,7 @@ uno::Reference<uno::XComponentContext> OfficeProcess::Start() {
     if (!QFileInfo(executable_).isExecutable())
         RaiseUnavailable(QStringLiteral("нет программы ") + executable_);
 
-    QByteArray pattern = (TempRoot() + QStringLiteral("/NV_Atrevo-office-XXXXXX")).toLocal8Bit();
+    QByteArray pattern = (mNVFiles::GetTempPath() + QStringLiteral("NV_Atrevo-office-XXXXXX")).toLocal8Bit();
     if (!mkdtemp(pattern.data()))
         RaiseUnavailable(QStringLiteral("нет временной папки для профиля"));
     profileFolder_ = QString::fromLocal8Bit(pattern);
@@ -208,7 +201,7 @@ uno::Reference<uno::XComponentContext> OfficeProcess::Start() {
         // Our side of the bridge is set up while the office starts.
         uno::Reference<uno::XComponentContext> local = LocalContext(programDir);
         uno::Reference<bridge::XUnoUrlResolver> resolver = bridge::UnoUrlResolver::create(local);
-        const OUString url = ToOUString(QStringLiteral("uno:pipe,name=") + pipeName_ +
+        const OUString url = ToOU(QStringLiteral("uno:pipe,name=") + pipeName_ +
                                         QStringLiteral(";urp;StarOffice.ComponentContext"));
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
@@ -246,7 +239,7 @@ uno::Reference<uno::XComponentContext> OfficeProcess::Start() {
         throw;
     } catch (const uno::Exception& e) {
         End();
-        RaiseUnavailable(QString::fromUtf16(reinterpret_cast<const char16_t*>(e.Message.getStr()), e.Message.getLength()));
+        RaiseUnavailable(ToQ(e.Message));
     } catch (const std::exception& e) {
         End();
         RaiseUnavailable(QString::fromLocal8Bit(e.what()));
