@@ -7,8 +7,9 @@
 // Each side runs N times (default 7) after one warm-up run; the medians and
 // their ratio are printed. --quick makes one timed run of each (smoke runs).
 // The floor uses a private office profile that the warm-up has set up; the
-// program starts its own office with a fresh private profile on every run,
-// as it always does.
+// program starts its own office on every run, as it always does, with a
+// private profile copied from the seed profile its warm-up run left in the
+// benchmark's temporary folder.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
