@@ -19,12 +19,23 @@ namespace {
 
 const QString kRunSource = QStringLiteral("AtrevoXML:frmMain.Run");
 
+// A text from a report as part of a file name: the INN and KPP are taken as
+// the report writes them, so a folder separator in them ("/", or "\", which
+// the file functions read as one) becomes "_" and cannot lead the file out of
+// its folder.
+QString FileNamePart(QString text) {
+    for (QChar& c : text)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
+            c = QLatin1Char('_');
+    return text;
+}
+
 }  // namespace
 
 QString RunFileBaseName(const QString& inn, const QString& kpp, const QDateTime& moment) {
     // The date and time as a Russian desktop writes them; ":" cannot stand in a file name.
-    return inn + QLatin1Char('-') + kpp + QLatin1Char('-') + moment.toString(QStringLiteral("dd.MM.yyyy")) +
-           QLatin1Char('-') + moment.toString(QStringLiteral("HH_mm_ss"));
+    return FileNamePart(inn) + QLatin1Char('-') + FileNamePart(kpp) + QLatin1Char('-') +
+           moment.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('-') + moment.toString(QStringLiteral("HH_mm_ss"));
 }
 
 SpreadsheetApplicationRef StartDefaultSpreadsheetApplication(const AnalysisState& state) {

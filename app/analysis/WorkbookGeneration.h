@@ -38,7 +38,8 @@ private:
     IntakeState& intake_;
 };
 
-// "<inn>-<kpp>-dd.mm.yyyy-hh_mm_ss": the name of the run's files without extension.
+// "<inn>-<kpp>-dd.mm.yyyy-hh_mm_ss": the name of the run's files without
+// extension; a folder separator in the INN or KPP becomes "_".
 QString RunFileBaseName(const QString& inn, const QString& kpp, const QDateTime& moment);
 
 // The default spreadsheet application: LibreOffice Calc, headless for unattended runs.

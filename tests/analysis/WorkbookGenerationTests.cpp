@@ -89,6 +89,18 @@ TEST_F(GenerationTest, WorkingCopyIsNamedAfterTaxpayerAndMomentAndKeepsTheTempla
     EXPECT_TRUE(intake.Descriptor.BatchTemplate.isEmpty());
 }
 
+TEST_F(GenerationTest, ATaxpayerIdentifierFromTheReportCannotLeadTheWorkingCopyOutOfTheWorkFolder) {
+    // INN and KPP come from the report file as written there.
+    intake.CurrentInn = QStringLiteral("../../escaped");
+    intake.CurrentKpp = QStringLiteral("..\\..\\x");
+    WorkbookGeneration generation(state, intake);
+    generation.PrepareWorkingCopy();
+    EXPECT_EQ(QFileInfo(state.WorkingCopyPath).absolutePath(), QFileInfo(state.WorkFolder).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(state.WorkingCopyPath).fileName(), QStringLiteral(".._.._escaped-.._.._x-06.12.2026-23_05_10.fods"));
+    EXPECT_TRUE(QFile::exists(state.WorkingCopyPath));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("escaped-.._.._x-06.12.2026-23_05_10.fods"))));
+}
+
 TEST_F(GenerationTest, SecondRunInTheSameSecondGetsItsOwnWorkingCopy) {
     WorkbookGeneration first(state, intake);
     first.PrepareWorkingCopy();
