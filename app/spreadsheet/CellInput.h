@@ -4,7 +4,8 @@
 // optional sign and exponent, blanks around it ignored), a date (dd.mm.yyyy or
 // yyyy-mm-dd) or, failing those, the text itself. A leading apostrophe forces
 // text and is dropped. A cell whose number format is text keeps every text as
-// it is; the backends apply that rule, since only they know the format.
+// it is, but for that apostrophe; the backends apply that rule, since only
+// they know the format.
 
 #include <QString>
 

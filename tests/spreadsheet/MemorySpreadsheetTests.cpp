@@ -24,6 +24,10 @@ TEST(MemorySpreadsheet, AssignmentsFollowTheCellFormatAndMissingSheetsRaise9) {
     EXPECT_EQ(cells.at({4, 2}).kind, CellInput::Kind::Text);
     EXPECT_EQ(cells.at({4, 2}).text, QStringLiteral("054101001"));
     EXPECT_EQ(cells.at({5, 2}).kind, CellInput::Kind::Number);
+    // The leading apostrophe is dropped in a text cell too, as the office drops it.
+    sheet->Cells(4, 2) = QStringLiteral("'=B2*2");
+    EXPECT_EQ(cells.at({4, 2}).kind, CellInput::Kind::Text);
+    EXPECT_EQ(cells.at({4, 2}).text, QStringLiteral("=B2*2"));
     EXPECT_FALSE(book->saved());
 
     try {

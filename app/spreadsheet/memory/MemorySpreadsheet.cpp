@@ -20,8 +20,9 @@ public:
         MemorySheetContent& sheet = Content();
         MemoryCell cell;
         if (sheet.textFormatted.contains({row, column})) {
-            cell.kind = text.isEmpty() ? CellInput::Kind::Empty : CellInput::Kind::Text;
-            cell.text = text;
+            // The text as given, but for a leading apostrophe, which the office drops here too.
+            cell.text = text.startsWith(QLatin1Char('\'')) ? text.mid(1) : text;
+            cell.kind = cell.text.isEmpty() ? CellInput::Kind::Empty : CellInput::Kind::Text;
         } else {
             const CellInput input = InterpretCellInput(text);
             cell.kind = input.kind;
