@@ -239,6 +239,36 @@ TEST(LibreOfficeStart, ABrokenSeedProfileIsDroppedAndAGoodOneIsKeptForTheNextSta
         qputenv("TMPDIR", previous);
 }
 
+TEST(LibreOfficeStart, ATemporaryFolderWithBlanksAndCyrillicLettersServesTheOfficeProfile) {
+    QTemporaryDir temp;
+    const QString tmp = temp.path() + QStringLiteral("/временная папка #1");
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.toUtf8());
+    long pid = -1;
+    try {
+        SpreadsheetApplicationRef app = StartLibreOfficeCalc(LibreOfficeOptions{});
+        pid = OfficeProcessId(*app);
+        const QString copy = temp.filePath(QStringLiteral("book.fods"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SPREADSHEET_TEST_DATA "/template.fods"), copy));
+        WorkbookRef book = app->Workbooks().Open(copy);
+        book->Worksheets(QStringLiteral("Форма2"))->Cells(1, 2) = 5.0;
+        app->Sheets(QStringLiteral("Форма2")).Select();
+        book->SaveAs(temp.filePath(QStringLiteral("out.csv")), xl::xlCSV, false);
+        app->quit();
+        EXPECT_EQ(ReadAnsiFile(temp.filePath(QStringLiteral("out.csv"))).trimmed(), QStringLiteral("Итог,5"));
+        // The profile was made where it was asked for, and nothing but the seed is left.
+        EXPECT_EQ(QDir(tmp).entryList({QStringLiteral("NV_Atrevo-office-*")}, QDir::Dirs).size(), 1);
+    } catch (const VbError& e) {
+        ADD_FAILURE() << e.Description().toStdString();
+    }
+    EXPECT_FALSE(ProcessAlive(pid));
+    if (previous.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
+}
+
 TEST(LibreOfficeStart, MissingOrHungOfficeFailsInTimeAndLeavesNothingRunning) {
     QTemporaryDir folder;
     const QString hung = folder.filePath(QStringLiteral("hung-office"));

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <cerrno>
 #include <clocale>
@@ -141,7 +142,9 @@ bool OfficeProcess::Spawn() {
         QByteArrayLiteral("--nolockcheck"),
         QByteArrayLiteral("--nodefault"),
         QByteArrayLiteral("--nofirststartwizard"),
-        (QStringLiteral("-env:UserInstallation=file://") + profileFolder_).toUtf8(),
+        // A URL, percent-encoded: a temporary folder may hold blanks, "#" or Cyrillic letters.
+        (QStringLiteral("-env:UserInstallation=") +
+         QUrl::fromLocalFile(profileFolder_).toString(QUrl::FullyEncoded)).toUtf8(),
         (QStringLiteral("--accept=pipe,name=") + pipeName_ + QStringLiteral(";urp;StarOffice.ComponentContext")).toUtf8(),
     };
     if (options_.Headless)
