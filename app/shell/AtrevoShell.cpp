@@ -117,11 +117,13 @@ void AtrevoShell::Startup(const QString& commandLine) {
     AccountingAvailable = accounting == AccountingStart::Ready;
     ReportAccountingFailure(accounting);
 
+    const QString trimmed = commandLine.trimmed();
+    const bool batch = trimmed.startsWith(QLatin1String("/f ")) || trimmed.startsWith(QLatin1String("/c "));
     try {
         step = 22;
         Intake.Descriptor.BatchTemplate.clear();
-        CommandLine = commandLine.trimmed();
-        if (CommandLine.startsWith(QLatin1String("/f ")) || CommandLine.startsWith(QLatin1String("/c ")))
+        CommandLine = trimmed;
+        if (batch)
             Intake.Descriptor.BatchTemplate = QStringLiteral("required");
         step = 23;
         if (!QFileInfo(ProgramFilePath(QStringLiteral("descload.xml"))).isFile()) {
@@ -134,7 +136,7 @@ void AtrevoShell::Startup(const QString& commandLine) {
             return;
         }
         step = 25;
-        CommandLine = commandLine.trimmed();
+        CommandLine = trimmed;
         ActOnCommandLine();
         if (quit_)
             return;
@@ -147,8 +149,7 @@ void AtrevoShell::Startup(const QString& commandLine) {
         CurrentUi().MsgBox(startup_msg::DatabaseReadFailed(), mb::Critical | mb::OKOnly, DefaultMessageTitle());
         AccountingAvailable = false;
         // An unattended run cannot wait for a window nobody sees: it ends.
-        if (Intake.Descriptor.BatchTemplate == QLatin1String("required") || CommandLine.startsWith(QLatin1String("/f ")) ||
-            CommandLine.startsWith(QLatin1String("/c "))) {
+        if (batch) {
             status_ = ExitStatus::StartupFailed;
             quit_ = true;
         }
