@@ -2,11 +2,11 @@
 
 #include "app/analysis/NumberText.h"
 #include "app/analysis/SumTable.h"
+#include "app/descriptor/NumberText.h"
 #include "common/ErrorHandling.h"
 #include "common/Ui.h"
 #include "common/XmlLoad.h"
 
-#include <cmath>
 #include <libxml/tree.h>
 
 namespace nv {
@@ -64,9 +64,10 @@ bool HasNoAttributes(const XmlNode& element) { return element.Raw() == nullptr |
 // text rounded half to even; anything else is a type mismatch.
 int32_t ToLong(const QLocale& locale, const QString& text) {
     double value = 0;
-    if (!LocaleNumber(locale, text, value) || !std::isfinite(value) || std::fabs(value) > 2147483647.0)
+    const std::optional<int32_t> rounded = LocaleNumber(locale, text, value) ? RoundToInt32(value) : std::nullopt;
+    if (!rounded)
         RaiseError(err::TypeMismatch, QStringLiteral("Type mismatch"));
-    return static_cast<int32_t>(std::nearbyint(value));
+    return *rounded;
 }
 
 }  // namespace
