@@ -196,8 +196,8 @@ private:
 
 class LoWorkbook : public Workbook, public std::enable_shared_from_this<LoWorkbook> {
 public:
-    LoWorkbook(SessionRef session, uno::Reference<lang::XComponent> document, QString fileName)
-        : session_(std::move(session)), document_(std::move(document)), fileName_(std::move(fileName)) {}
+    LoWorkbook(SessionRef session, uno::Reference<lang::XComponent> document)
+        : session_(std::move(session)), document_(std::move(document)) {}
 
     WorksheetRef Worksheets(const QString& name) override {
         CheckOpen();
@@ -268,8 +268,8 @@ public:
     bool IsDateFormat(sal_Int32 key);
     sal_Int32 DateFormatKey();
 
-    // The active sheet of the workbook's view (1-based index) and its name.
-    int ActiveSheetNumber(QString* name = nullptr);
+    // The active sheet of the workbook's view (1-based index).
+    int ActiveSheetNumber();
     void SelectSheet(const QString& name);
 
     static QString FindSheetName(const uno::Reference<container::XNameAccess>& sheets, const QString& name) {
@@ -299,7 +299,6 @@ private:
 
     SessionRef session_;
     uno::Reference<lang::XComponent> document_;
-    QString fileName_;
     QHash<sal_Int32, sal_Int16> formatTypes_;
     std::vector<PendingCell> pending_;
     sal_Int32 dateFormatKey_ = -1;
@@ -447,19 +446,14 @@ sal_Int32 LoWorkbook::DateFormatKey() {
     return dateFormatKey_;
 }
 
-int LoWorkbook::ActiveSheetNumber(QString* name) {
+int LoWorkbook::ActiveSheetNumber() {
     uno::Reference<frame::XModel> model(document_, uno::UNO_QUERY_THROW);
     uno::Reference<sheet::XSpreadsheetView> view(model->getCurrentController(), uno::UNO_QUERY);
+    if (!view.is())
+        return 1;
     uno::Reference<sheet::XSpreadsheetDocument> doc(document_, uno::UNO_QUERY_THROW);
     uno::Reference<container::XIndexAccess> sheets(doc->getSheets(), uno::UNO_QUERY_THROW);
-    if (!view.is()) {
-        if (name)
-            *name = ToQ(uno::Reference<container::XNamed>(sheets->getByIndex(0), uno::UNO_QUERY_THROW)->getName());
-        return 1;
-    }
     const OUString active = uno::Reference<container::XNamed>(view->getActiveSheet(), uno::UNO_QUERY_THROW)->getName();
-    if (name)
-        *name = ToQ(active);
     for (sal_Int32 i = 0; i < sheets->getCount(); ++i)
         if (uno::Reference<container::XNamed>(sheets->getByIndex(i), uno::UNO_QUERY_THROW)->getName() == active)
             return i + 1;
@@ -708,7 +702,7 @@ private:
                     uno::Reference<util::XCloseable>(document, uno::UNO_QUERY_THROW)->close(true);
                 RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось открыть книгу ") + fileName);
             }
-            auto book = std::make_shared<LoWorkbook>(session_, document, fileName);
+            auto book = std::make_shared<LoWorkbook>(session_, document);
             books_.append(book);
             if (visible_)
                 ContainerWindow(*book)->setVisible(true);

@@ -54,7 +54,6 @@ public:
     bool IsRunning();
     bool TimedOut() const { return timedOut_; }
     pid_t Pid() const { return pid_; }
-    const QString& ProfileFolder() const { return profileFolder_; }
 
     // Kills the office when the guarded scope runs longer than the limit.
     class CallTimeLimit {
