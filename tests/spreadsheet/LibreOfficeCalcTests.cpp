@@ -13,11 +13,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <chrono>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <QFileInfo>
 
@@ -263,6 +265,44 @@ TEST(LibreOfficeStart, ATemporaryFolderWithBlanksAndCyrillicLettersServesTheOffi
         ADD_FAILURE() << e.Description().toStdString();
     }
     EXPECT_FALSE(ProcessAlive(pid));
+    if (previous.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
+}
+
+TEST(LibreOfficeStart, ProfilesNoOfficeUsesAnyMoreAreRemovedAtTheNextStart) {
+    QTemporaryDir temp;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const auto profile = [&](const char* name, bool old) {
+        const QString path = temp.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(QDir().mkpath(path + QStringLiteral("/user")));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (old) {
+            const time_t twoHoursAgo = time(nullptr) - 7200;
+            const struct utimbuf times{twoHoursAgo, twoHoursAgo};
+            EXPECT_EQ(utime(path.toUtf8().constData(), &times), 0);
+        }
+        return path;
+    };
+    const QString abandoned = profile("NV_Atrevo-office-Aband1", true);   // its office is gone (a window the user closed)
+    const QString fresh = profile("NV_Atrevo-office-Fresh1", false);      // another run about to start its office
+    const QString used = profile("NV_Atrevo-office-InUse1", true);        // an office handed to the user still runs on it
+    QProcess holder;
+    holder.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30; :"), QStringLiteral("office"),
+                                             QStringLiteral("-env:UserInstallation=") +
+                                                 QUrl::fromLocalFile(used).toString(QUrl::FullyEncoded)});
+    ASSERT_TRUE(holder.waitForStarted());
+
+    SpreadsheetApplicationRef app = StartLibreOfficeCalc(LibreOfficeOptions{});
+    app->quit();
+    app.reset();
+    EXPECT_FALSE(QFileInfo::exists(abandoned));
+    EXPECT_TRUE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(used));
+    holder.kill();
+    holder.waitForFinished();
     if (previous.isNull())
         qunsetenv("TMPDIR");
     else

@@ -12,9 +12,12 @@
 #include <rtl/bootstrap.hxx>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <cerrno>
@@ -70,6 +73,45 @@ bool IsPrivateFolder(const QString& path) {
     const QByteArray native = path.toLocal8Bit();
     return lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
            (info.st_mode & 077) == 0;
+}
+
+// The command lines of all running processes, one after the other.
+QByteArray RunningCommandLines() {
+    QByteArray all;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly))
+            all += cmdline.readAll() + '\0';
+    }
+    return all;
+}
+
+// Removes the profiles of offices that are gone. A profile outlives its
+// office when the office was handed to the user (made visible), or when this
+// program ended without ending it; such a profile is removed once no running
+// process names it and it has not changed for an hour (a younger one may
+// belong to a run whose office is about to start). Only this user's private
+// profile folders are touched, never the seed.
+void RemoveAbandonedProfiles() {
+    static const QRegularExpression profileName(QStringLiteral("^NV_Atrevo-office-[A-Za-z0-9]{6}$"));
+    const QDir temp(mNVFiles::GetTempPath());
+    const QFileInfoList candidates = temp.entryInfoList({QStringLiteral("NV_Atrevo-office-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    QByteArray running;
+    const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo& candidate : candidates) {
+        const QString path = candidate.absoluteFilePath();
+        if (!profileName.match(candidate.fileName()).hasMatch() || !IsPrivateFolder(path) ||
+            candidate.lastModified() > anHourAgo)
+            continue;
+        if (running.isNull())
+            running = RunningCommandLines();
+        if (running.contains(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toUtf8()) ||
+            running.contains(path.toUtf8()))
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(path.toStdString(), ignored);
+    }
 }
 
 // The environment of the office: ours, but with a UTF-8 character type. In a
@@ -189,6 +231,7 @@ uno::Reference<uno::XComponentContext> OfficeProcess::Start() {
     if (!QFileInfo(executable_).isExecutable())
         RaiseUnavailable(QStringLiteral("нет программы ") + executable_);
 
+    RemoveAbandonedProfiles();
     QByteArray pattern = (mNVFiles::GetTempPath() + QStringLiteral("NV_Atrevo-office-XXXXXX")).toLocal8Bit();
     if (!mkdtemp(pattern.data()))
         RaiseUnavailable(QStringLiteral("нет временной папки для профиля"));
