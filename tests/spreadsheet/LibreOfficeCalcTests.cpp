@@ -155,6 +155,10 @@ TEST_P(LibreOfficeCalcTest, SavesMacroEnabledWorkbookAndWebArchive) {
     QDir().mkpath(Out(QStringLiteral("out dir")));
     book->SaveAs(xlsm, xl::xlOpenXMLWorkbookMacroEnabled, false);
     book->SaveAs(Out(QStringLiteral("page.mht")), xl::xlWebArchive, false);
+    // A name as long as the file system takes (252 bytes) is written too.
+    const QString longName = QString(124, QChar(0x0436)) + QStringLiteral(".csv");
+    book->SaveAs(Out(longName), xl::xlCSV, false);
+    EXPECT_TRUE(QFileInfo::exists(Out(longName)));
 
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsm, QStringLiteral("xl/workbook.xml")});

@@ -475,11 +475,10 @@ void LoWorkbook::SelectSheet(const QString& name) {
     });
 }
 
-// A private folder beside target for the office to write into.
+// A private folder beside target for the office to write into. Its name is
+// short whatever the target's, which may already be as long as a name can be.
 QString MakeScratchFolder(const QString& target) {
-    const QFileInfo info(target);
-    QByteArray pattern = (info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() +
-                          QStringLiteral(".parts-XXXXXX")).toLocal8Bit();
+    QByteArray pattern = (QFileInfo(target).absolutePath() + QStringLiteral("/.NV_Atrevo.parts-XXXXXX")).toLocal8Bit();
     if (!mkdtemp(pattern.data()))
         RaiseError(err::SpreadsheetOperationFailed,
                    QStringLiteral("Не удалось записать файл ") + target + QStringLiteral(": папка недоступна"));
