@@ -4,13 +4,22 @@
 //       analyses the report unattended and saves the workbook (xls: <name>.xlsm)
 //       or two CSV files (csv: <name>_1.csv, <name>_2.csv) into the folder;
 //       paths with blanks go in double quotes.
+//   NV_Atrevo /c csv|xls <folder or list file> <output folder> [--jobs N] [--recursive]
+//       the same for every report of the folder (NO_*.xml) or of the list
+//       (a .lst or .txt file, one report path a line), on N warm offices;
+//       writes <output folder>/batch-log.csv.
 //   NV_Atrevo /f <report file>   analyses the report and shows the result.
 //   NV_Atrevo <report file>      opens the report in the window.
 //
 // Exit status: 0 done (for "/c " the output files were written), 1 the
 // analysis failed or wrote nothing, 2 a malformed command line, 3 the report
 // file is missing or refused, 4 the analysis descriptor is missing or broken,
-// 5 start-up failed.
+// 5 start-up failed. A folder run: 0 every report done, 1 at least one
+// failed, 3 none failed but some were refused (or none found), 5 the output
+// folder or its log could not be written.
+#include "app/batch/BatchWorker.h"
+#include "app/batch/FolderRun.h"
+#include "app/batch/ReportCollection.h"
 #include "app/shell/AtrevoShell.h"
 #include "app/shell/CommandLine.h"
 #include "common/ErrorHandling.h"
@@ -18,6 +27,63 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
+
+namespace {
+
+const char kUsage[] =
+    "Использование:\n"
+    "  NV_Atrevo /c csv|xls <файл отчёта> <папка вывода>\n"
+    "      анализ одного отчёта без окна: <имя>_1.csv и <имя>_2.csv (csv) или <имя>.xlsm (xls)\n"
+    "  NV_Atrevo /c csv|xls <папка или список> <папка вывода> [--jobs N] [--recursive]\n"
+    "      анализ каждого отчёта NO_*.xml папки (--recursive: и её подпапок) или списка\n"
+    "      (файл .lst или .txt, один путь в строке) на N офисах (по умолчанию: по числу ядер);\n"
+    "      итог в <папка вывода>/batch-log.csv (file,status,reason,seconds)\n"
+    "  NV_Atrevo /f <файл отчёта>   анализ и показ результата\n"
+    "  NV_Atrevo <файл отчёта>      открыть отчёт в окне\n"
+    "  NV_Atrevo --version | --help\n"
+    "Код завершения: 0 готово; 1 анализ не удался (в папке: хотя бы один отчёт);\n"
+    "  2 неверная командная строка; 3 отчёт отклонён (в папке: отклонены некоторые, ошибок нет);\n"
+    "  4 нет описания анализа; 5 другая ошибка запуска.\n";
+
+struct FolderOptions {
+    int Jobs = 0;
+    bool Recursive = false;
+    bool Bad = false;
+};
+
+// Takes the folder-run options out of the arguments, wherever they stand.
+FolderOptions TakeFolderOptions(QStringList& arguments) {
+    FolderOptions options;
+    for (qsizetype i = 0; i < arguments.size();) {
+        const QString argument = arguments[i];
+        QString jobs;
+        if (argument == QLatin1String("--recursive")) {
+            options.Recursive = true;
+            arguments.removeAt(i);
+            continue;
+        }
+        if (argument == QLatin1String("--jobs") && i + 1 < arguments.size()) {
+            jobs = arguments[i + 1];
+            arguments.remove(i, 2);
+        } else if (argument.startsWith(QLatin1String("--jobs="))) {
+            jobs = argument.mid(7);
+            arguments.removeAt(i);
+        } else if (argument == QLatin1String("--jobs")) {
+            options.Bad = true;
+            arguments.removeAt(i);
+            continue;
+        } else {
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        options.Jobs = jobs.toInt(&ok);
+        options.Bad = options.Bad || !ok || options.Jobs < 1;
+    }
+    return options;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
@@ -27,10 +93,35 @@ int main(int argc, char** argv) {
         std::printf("NV_Atrevo %s\n", PROJECT_VERSION_TEXT);
         return 0;
     }
+    if (arguments == QStringList{QStringLiteral("--help")} || arguments == QStringList{QStringLiteral("-h")}) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     nv::SetErrorReportingFlavour(nv::ErrorReportingFlavour::MainProgram);
+    // A worker process of a folder run (started by the run itself).
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--batch-worker"))
+        return nv::batch::RunBatchWorker(arguments[1], stdin, stdout);
+
+    const FolderOptions folderOptions = TakeFolderOptions(arguments);
+    if (folderOptions.Bad) {
+        std::fputs("--jobs: нужно целое число не меньше 1\n", stderr);
+        return static_cast<int>(nv::ExitStatus::BadCommandLine);
+    }
+    const QString commandLine = nv::CommandLineText(arguments);
+    const nv::ParsedCommandLine parsed = nv::ParseCommandLine(commandLine);
+    if (parsed.kind == nv::ParsedCommandLine::Kind::SaveResult && parsed.failure == nv::ParsedCommandLine::Failure::None &&
+        nv::IsReportCollection(parsed.BatchInputFile)) {
+        nv::batch::FolderRunOptions options;
+        options.Kind = parsed.OutputKind == 1 ? QStringLiteral("xls") : QStringLiteral("csv");
+        options.Input = parsed.BatchInputFile;
+        options.OutputFolder = parsed.BatchOutputFolder;
+        options.Jobs = folderOptions.Jobs;
+        options.Recursive = folderOptions.Recursive;
+        return nv::batch::RunFolder(options);
+    }
 
     nv::AtrevoShell shell;
-    shell.Startup(nv::CommandLineText(arguments));
+    shell.Startup(commandLine);
     if (!shell.quit_)
         std::fprintf(stderr, "%s\n",
                      "Окно программы в этой сборке ещё не создано: используйте \"/c csv|xls <файл> <папка>\".");

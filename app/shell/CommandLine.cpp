@@ -1,5 +1,7 @@
 #include "app/shell/CommandLine.h"
 
+#include <QFileInfo>
+
 namespace nv {
 
 namespace {
@@ -17,6 +19,14 @@ QString TrimEnd(QString text) {
 }
 
 }  // namespace
+
+bool IsReportCollection(const QString& input) {
+    const QFileInfo info(input);
+    if (info.isDir())
+        return true;
+    const QString suffix = info.suffix().toLower();
+    return info.isFile() && (suffix == QLatin1String("lst") || suffix == QLatin1String("txt"));
+}
 
 ParsedCommandLine ParseCommandLine(const QString& commandLine) {
     ParsedCommandLine parsed;

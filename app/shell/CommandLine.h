@@ -31,6 +31,11 @@ struct ParsedCommandLine {
     QString AccountId;            // "/a "
 };
 
+// True when the input of a "/c " line names a collection of reports rather
+// than one report: a folder, or a list file (".lst" or ".txt", one report path
+// a line). Any other file is one report, analysed as always.
+bool IsReportCollection(const QString& input);
+
 // Parses the trimmed command line.
 ParsedCommandLine ParseCommandLine(const QString& commandLine);
 
