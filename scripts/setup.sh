@@ -15,6 +15,8 @@ PACKAGES=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libopencv-dev
   xvfb xauth fonts-dejavu-core poppler-utils hyperfine unzip
+  # the multi-host recipe (GNU parallel), tested locally
+  parallel
 )
 
 missing=()
