@@ -11,6 +11,7 @@
 
 #include "app/analysis/AnalysisState.h"
 #include "app/intake/IntakeState.h"
+#include "app/shell/AccountingSource.h"
 #include "app/shell/CommandLine.h"
 
 #include <QString>
@@ -27,9 +28,6 @@ enum class ExitStatus : int {
     NoDescriptor = 4,    // S1, S2
     StartupFailed = 5,   // the working folder could not be prepared, or another start-up error
 };
-
-// The result of the accounting-database block of start-up.
-enum class AccountingStart { Ready, D1_NoConnectionObject, D2_NoProduct, D3_NotOpened, D4_ReadFailed };
 
 class AtrevoShell {
 public:
