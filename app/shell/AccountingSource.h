@@ -48,7 +48,7 @@ public:
     // and adding exported files go through ReportIntake on this state
     // (ClearDocumentList, FileAddToList with quiet set, SortDocumentList,
     // CommandEnable).
-    virtual IntakeState& Intake() = 0;
+    virtual IntakeState& WindowIntake() = 0;
 
     // 0 "Финансовый анализ", 1 "Оценка рисков ВНП".
     virtual int SelectedTab() const = 0;
@@ -126,6 +126,11 @@ public:
     virtual void TickAllPeriods() = 0;
     virtual void ClearPeriodTicks() = 0;
     virtual void TickYearPeriods() = 0;
+
+    // A change of mode that the user confirmed: every taxpayer row and every
+    // period is un-chosen, without questions and without touching the labels
+    // or the document list (the window logic clears those itself).
+    virtual void ResetChoice() = 0;
 
     // "Заполнить документами из NorvikW" (dbutton4; F8 on the financial tab
     // even while the button is disabled): exports the chosen taxpayer's
