@@ -109,7 +109,7 @@ void WindowRunTest::runShowsProgressAndSaysWhereTheWorkbookIs() {
     QStringList headings;
     for (int column = 2; column < row.size(); ++column)
         if (!row[column].trimmed().isEmpty())
-            headings.append(row[column]);
+            headings.append(row[column].trimmed());
     QCOMPARE(headings.size(), 12);
     QCOMPARE(headings.front(), QStringLiteral("2019г. I кв"));
     QCOMPARE(headings.back(), QStringLiteral("2021г. IV кв"));
