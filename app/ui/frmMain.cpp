@@ -316,7 +316,11 @@ bool frmMain::AskModeChange() {
     return shell_.res_form;
 }
 
-void frmMain::CloseWindow() { close(); }
+void frmMain::CloseWindow() {
+    closingForTheLogic_ = true;
+    close();
+    closingForTheLogic_ = false;
+}
 
 void frmMain::Focus(FocusTarget target) {
     switch (target) {
@@ -350,6 +354,12 @@ void frmMain::CloseForLaterCopy() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    // Not in the middle of a command (a run repaints the window while it
+    // works; its close box must not end the window under the run).
+    if (handling_ && !shell_.quit_ && !closingForTheLogic_) {
+        event->ignore();
+        return;
+    }
     if (shell_.QueryUnload())
         event->accept();
     else

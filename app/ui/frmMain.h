@@ -78,6 +78,7 @@ private:
     QStringListModel* emptyList2_ = nullptr;
     bool syncing_ = false;    // the window is being set from the logic's state
     bool handling_ = false;   // an event is being handled by the logic
+    bool closingForTheLogic_ = false;   // the logic itself asked to close (Esc)
 };
 
 }  // namespace nv
