@@ -85,8 +85,8 @@ void WindowRunTest::runShowsProgressAndSaysWhereTheWorkbookIs() {
     const auto show = f.shell.Analysis.BusyChanged;
     f.shell.Analysis.BusyChanged = [&] {
         show();
-        if (c.Picture1->isVisible())
-            ++shownWithPanel;
+        if (c.Picture1->isVisible() && ++shownWithPanel == 1)
+            f.window->close();   // the close box in the middle of the run: ignored
         highestValue = std::max(highestValue, c.Pb1->value());
     };
     ClickDButton(c.DButton5_2);
@@ -96,6 +96,7 @@ void WindowRunTest::runShowsProgressAndSaysWhereTheWorkbookIs() {
     QCOMPARE(c.Pb1->maximum(), 27);
     QCOMPARE(highestValue, 27);
     QVERIFY(c.Picture1->isHidden());
+    QVERIFY(f.window->isVisible());
 
     // No window for the office: the user is told where the result is.
     const QString workbook = f.shell.Analysis.WorkingCopyPath;
