@@ -8,6 +8,7 @@
 #include "app/spreadsheet/libreoffice/LoSpreadsheetApplication.h"
 #include "ui_frmMain.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -89,7 +90,10 @@ void WindowRunTest::runShowsProgressAndSaysWhereTheWorkbookIs() {
             f.window->close();   // the close box in the middle of the run: ignored
         highestValue = std::max(highestValue, c.Pb1->value());
     };
+    QElapsedTimer clock;
+    clock.start();
     ClickDButton(c.DButton5_2);
+    qInfo("27 reports: the run took %lld ms (office start included)", static_cast<long long>(clock.elapsed()));
 
     QVERIFY2(f.shell.Analysis.LastRunSucceeded, qPrintable(f.Texts().join(QLatin1Char('\n'))));
     QVERIFY(shownWithPanel >= 27);
