@@ -538,8 +538,8 @@ def summary_sheet(regime, calc):
     name, inn, kpp = (taxpayer_cell(r) for r in (R.ROW_NAME, R.ROW_INN, R.ROW_KPP))
     s.put(3, 1, T.c_formula(f'"Налогоплательщик: "&{name}&", ИНН "&{inn}&IF(LEN({kpp})>0;", КПП "&{kpp};"")',
                             "company"))
-    s.put(4, 1, T.c_text("Дата анализа:", "label"))
-    s.put(4, 3, T.c_empty("date"))
+    s.put(4, 3, T.c_text("Дата анализа:", "label"))
+    s.put(4, 4, T.c_empty("date"))
     for y in R.YEARS:
         s.put(6, summary_col(y, "value"), T.c_text(f"{y} год", "head"))
         s.put(6, summary_col(y, "threshold"), T.c_empty("head"))
@@ -560,7 +560,7 @@ def summary_sheet(regime, calc):
         s.put(r, 1, T.c_text(cr.title.split(".")[0], "code"))
         s.put(r, 2, T.c_text(cr.code, "code"))
         s.put(r, 3, T.c_text(cr.title.split(". ", 1)[1] + (f", {cr.unit}" if cr.unit else ""), "label"))
-        s.put(r, 13, T.c_text(cr.method, "note"))
+        s.put(r, 13, T.c_text(cr.method, "method"))
         k = calc.ref
         if cr.value is not None:
             na = cr.na or (lambda k_, L, y: '""')
@@ -622,7 +622,7 @@ Sub Main
         If oSheets.hasByName(inputSheets(i)) Then ConvertTextToNumbers(oSheets.getByName(inputSheets(i)))
     Next i
     oSummary = oSheets.getByName("{R.SHEET_SUMMARY}")
-    oSummary.getCellRangeByName("C4").setValue(DateSerial(Year(Now()), Month(Now()), Day(Now())))
+    oSummary.getCellRangeByName("D4").setValue(DateSerial(Year(Now()), Month(Now()), Day(Now())))
     oDoc.calculateAll()
     If Not IsNull(oDoc.getCurrentController()) Then oDoc.getCurrentController().setActiveSheet(oSummary)
 End Sub
@@ -677,15 +677,20 @@ End Function
 """
 
 
+# Named styles: a conditional map may only apply a named style.
+VERDICT_STYLES = """
+ <style:style style:name="VerdictRisk" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap" fo:background-color="#f8cbad"/><style:text-properties fo:font-weight="bold" fo:color="#c00000"/></style:style>
+ <style:style style:name="VerdictNoRisk" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap"/><style:text-properties fo:color="#2e7d32"/></style:style>
+"""
+
 EXTRA_STYLES = """
  <style:style style:name="co_verdict" style:family="table-column"><style:table-column-properties style:column-width="3.6cm"/></style:style>
- <style:style style:name="co_method" style:family="table-column"><style:table-column-properties style:column-width="12cm"/></style:style>
+ <style:style style:name="co_method" style:family="table-column"><style:table-column-properties style:column-width="9cm"/></style:style>
+ <style:style style:name="method" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap"/><style:text-properties fo:font-size="7pt" fo:color="#595959"/></style:style>
  <style:style style:name="in_year" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties style:text-align-source="fix"/><style:paragraph-properties fo:text-align="center"/><style:text-properties fo:font-weight="bold"/></style:style>
  <style:style style:name="ref_in" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N2"><style:table-cell-properties fo:background-color="#fff2cc" fo:border="0.5pt solid #bfbfbf"/></style:style>
  <style:style style:name="ref_in_text" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:background-color="#fff2cc" fo:border="0.5pt solid #bfbfbf"/></style:style>
  <style:style style:name="ref_fixed" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N0"><style:table-cell-properties fo:border="0.5pt solid #bfbfbf"/></style:style>
- <style:style style:name="VerdictRisk" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap" fo:background-color="#f8cbad"/><style:text-properties fo:font-weight="bold" fo:color="#c00000"/></style:style>
- <style:style style:name="VerdictNoRisk" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap"/><style:text-properties fo:color="#2e7d32"/></style:style>
  <style:style style:name="verdict" style:family="table-cell" style:parent-style-name="Default">
   <style:table-cell-properties fo:wrap-option="wrap"/><style:text-properties fo:font-size="8pt" fo:color="#7f7f7f"/>
   <style:map style:condition="cell-content()=&quot;риск&quot;" style:apply-style-name="VerdictRisk" style:base-cell-address="'Сводка'.F8"/>
@@ -705,6 +710,7 @@ def build(regime):
     ns = " ".join(f'xmlns:{k}="{v}"' for k, v in T.NAMESPACES.items())
     styles = T.STYLES.replace("{EVAL_MAPS}", "").replace("</office:automatic-styles>",
                                                          EXTRA_STYLES + "</office:automatic-styles>")
+    styles = styles.replace("</office:styles>", VERDICT_STYLES + "</office:styles>")
     parts = [
         '<?xml version="1.0" encoding="UTF-8"?>',
         "<!-- Tax-risk assessment template. Generated by tools/make_risk_content.py; edit the generator. -->",

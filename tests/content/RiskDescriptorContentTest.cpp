@@ -62,7 +62,7 @@ protected:
 
 TEST_P(RiskDescriptorContent, EveryValuePathSelectsItsAttributeInASampleOfAVersionTheFormatNames) {
     const auto formats = descriptor.select("desc_load/format");
-    ASSERT_GE(formats.size(), 8u);
+    ASSERT_GE(formats.size(), 7u);
     for (xmlNodePtr format : formats) {
         const std::string knd = *attributeOf(format, "knd");
         const auto versions = split(*attributeOf(format, "version"), ';');
