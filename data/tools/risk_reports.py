@@ -8,6 +8,9 @@ source than the published schema, the comment says so ("weaker source:"):
 those names follow ../shared/reference/fns-formats.md, which lists them
 from commentary and loaders, not from the tax service's XSD.
 """
+import copy
+import os
+
 from reports import Node, file_id, signer, taxpayer, write_report
 
 
@@ -116,18 +119,14 @@ def ndfl2_file(company, kpp, tax_office, year, employees, folder, date, version=
                 Node("ДохВыч", [], rows),
                 Node("СумИтНалПер", [("СумДохОбщ", f"{income:.2f}"), ("НалБаза", f"{income:.2f}"),
                                      ("НалИсчисл", tax), ("НалУдерж", tax), ("НалПеречисл", tax)])])]))
-    branch = company.__class__.__new__(company.__class__)
-    branch.__dict__.update(company.__dict__)
-    branch.kpp = kpp
-    branch.tax_office = tax_office
-    fid = file_id("NO_NDFL2", branch, date, f"ndfl2{year}{kpp}")
-    root_children = docs
-    return _write_many(folder, fid, version, root_children)
+    # The file name carries the tax agent's own tax office and KPP (a branch's differ).
+    agent = copy.copy(company)
+    agent.kpp, agent.tax_office = kpp, tax_office
+    return _write_many(folder, file_id("NO_NDFL2", agent, date, f"ndfl2{year}{kpp}"), version, docs)
 
 
 def _write_many(folder, fid, version, documents):
     """A file whose root holds several Документ elements (2-НДФЛ)."""
-    import os
     root = Node("Файл", [("ИдФайл", fid), ("ВерсПрог", "Образец 1.0"), ("ВерсФорм", version)], documents)
     text = '<?xml version="1.0" encoding="windows-1251"?>\r\n' + "\r\n".join(root.render()) + "\r\n"
     os.makedirs(folder, exist_ok=True)

@@ -14,6 +14,7 @@ control digits on the tax-office codes 7799 and 5099 picked for the samples.
              146 m² of the 150 m² limit.
 """
 import os
+import shutil
 
 import reports
 import risk_reports as RR
@@ -183,7 +184,6 @@ SAMPLES = [("risk-orn-vat", write_orn_vat), ("risk-orn-clean", write_orn_clean),
 
 
 def write_all(samples_dir, format_samples_dir):
-    import shutil
     for name, write in SAMPLES:
         folder = os.path.join(samples_dir, name)
         shutil.rmtree(folder, ignore_errors=True)

@@ -258,8 +258,8 @@ def input_sheet(name, title, rows):
             if subtotal:
                 f = "+".join(f"[.{letter}{p}]" for p in subtotal[0]) + "".join(f"-[.{letter}{m}]" for m in subtotal[1])
                 # A subtotal the report did not state; empty while no statement is there.
-                s.put(r, col, T.c_formula(f'IF(COUNT([.{letter}{keys[row.key.split(".")[0] + "." + "2110" + suffix]}])'
-                                          f'=0;"";{f})', "in_total"))
+                revenue = keys["Ф2.2110" + suffix]
+                s.put(r, col, T.c_formula(f'IF(COUNT([.{letter}{revenue}])=0;"";{f})', "in_total"))
             else:
                 s.put(r, col, T.c_empty("in_value"))
     return s
