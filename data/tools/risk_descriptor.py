@@ -6,7 +6,7 @@ import risk_regimes as R
 
 # Forms whose reports name the taxpayer in СвНП/НПЮЛ; the 2-НДФЛ names the
 # tax agent (a branch has a KPP of its own), so it leaves the taxpayer rows alone.
-TAXPAYER_FORMS = {"0710099", "0710096", "1151006", "1151001", "1152026", "1153005", "1152017", "1152016"}
+TAXPAYER_FORMS = {"0710099", "0710096", "1151006", "1151001", "1152026", "1153005", "1152004", "1152017", "1152016"}
 
 
 def value(path, attr, row, sheet, sum_filter=None):

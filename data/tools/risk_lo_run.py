@@ -14,6 +14,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,6 +23,10 @@ sys.path.insert(0, HERE)
 import lo_run  # noqa: E402
 
 DATA = os.path.dirname(HERE)
+# An office profile of its own under the temporary folder (TMPDIR): a run of
+# lo_run.py elsewhere on the machine with the shared profile would take the
+# documents over.
+lo_run.PROFILE = os.path.join(tempfile.gettempdir(), "atrevo-risk-lo-profile")
 
 
 def identify(root):

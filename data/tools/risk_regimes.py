@@ -105,6 +105,11 @@ PROPERTY_ROWS = [Row(None, "Налог на имущество организа�
 LAND_ROWS = [Row(None, "Земельный налог за год, руб."),
              Row("ЗЕМ.КНД", "Код формы (есть декларация)", "КНД"),
              Row("ЗЕМ.НАЛ", "Исчисленный налог (сумма по ОКТМО)", "")]
+TRANSPORT_MUNICIPALITIES = 3
+TRANSPORT_ROWS = [Row(None, "Транспортный налог за год, руб."),
+                  Row("ТР.КНД", "Код формы (есть декларация)", "КНД")] + \
+                 [Row(f"ТР.НАЛ{i}", f"Исчисленный налог, {i}-е муниципальное образование (ОКТМО)", "")
+                  for i in range(1, TRANSPORT_MUNICIPALITIES + 1)]
 WAGE_ROWS = [Row(None, "Оплата труда"),
              Row("2НДФЛ.КНД", "Справки 2-НДФЛ: код формы (есть справки)", "КНД"),
              Row("2НДФЛ.2000", "Доход с кодом 2000 (оплата труда) по всем справкам, руб.", "2000"),
@@ -211,6 +216,17 @@ def land_format():
                   [Rule("ЗЕМ.КНД", DOC, "КНД"), Rule("ЗЕМ.НАЛ", path, "НалИсчисл", "")], SHEET_TAX)
 
 
+def transport_format():
+    # Organisations filed transport-tax returns up to the year 2019, like land tax.
+    # The summation recipe of other paths adds up the amount payable after the
+    # advance payments (НалПУ), not the tax of the year, so the calculated tax
+    # of the first municipalities is taken one by one (the template adds them).
+    path = DOC + "/ТрНалНД/СумНалПУ/СумПУ"
+    rules = [Rule("ТР.КНД", DOC, "КНД")]
+    rules += [Rule(f"ТР.НАЛ{i}", f"{path}[{i}]", "НалИсчисл") for i in range(1, TRANSPORT_MUNICIPALITIES + 1)]
+    return Format("1152004", "Декларация по транспортному налогу", "34", "3", "1", ["5.05"], rules, SHEET_TAX)
+
+
 def wage_formats():
     # Annual 2-НДФЛ certificates exist up to 2020 (from 2021 they are part of
     # 6-НДФЛ); the headcount report up to 2020 as well. Several files of one
@@ -269,14 +285,14 @@ class Regime:
 
 GENERAL = Regime("orn", "_orn", "Общий режим налогообложения", "RiskGeneral.fods",
                  statement_formats("2,2,2", "1,1,1") + [profit_format()] + vat_formats() +
-                 [property_format(), land_format()] + wage_formats(),
-                 PROFIT_ROWS + vat_rows() + PROPERTY_ROWS + LAND_ROWS + WAGE_ROWS)
+                 [property_format(), land_format(), transport_format()] + wage_formats(),
+                 PROFIT_ROWS + vat_rows() + PROPERTY_ROWS + LAND_ROWS + TRANSPORT_ROWS + WAGE_ROWS)
 SIMPLIFIED = Regime("usn", "_usn", "Упрощенная система налогообложения (УСН)", "RiskSimplified.fods",
-                    [usn_format()] + statement_formats("1,1,1", "1,1,1") + [property_format(), land_format()] +
+                    [usn_format()] + statement_formats("1,1,1", "1,1,1") + [property_format(), land_format(), transport_format()] +
                     wage_formats(),
-                    USN_ROWS + PROPERTY_ROWS + LAND_ROWS + WAGE_ROWS)
+                    USN_ROWS + PROPERTY_ROWS + LAND_ROWS + TRANSPORT_ROWS + WAGE_ROWS)
 IMPUTED = Regime("envd", "_envd", "Единый налог на вмененный доход (ЕНВД)", "RiskImputed.fods",
-                 envd_formats() + statement_formats("1,1,1", "1,1,1") + [property_format(), land_format()] +
+                 envd_formats() + statement_formats("1,1,1", "1,1,1") + [property_format(), land_format(), transport_format()] +
                  wage_formats(),
-                 envd_rows() + PROPERTY_ROWS + LAND_ROWS + WAGE_ROWS)
+                 envd_rows() + PROPERTY_ROWS + LAND_ROWS + TRANSPORT_ROWS + WAGE_ROWS)
 REGIMES = (GENERAL, SIMPLIFIED, IMPUTED)

@@ -183,3 +183,14 @@ def land_tax(company, year, plots, folder, version="5.04"):
 
 
 QUARTER_CODES = ("21", "22", "23", "24")
+
+
+def transport_tax(company, year, municipalities, folder, version="5.05"):
+    """municipalities: (ОКТМО, tax calculated for the year) per municipality."""
+    date = f"03.02.{year + 1}"
+    rows = [Node("СумПУ", [("ОКТМО", oktmo), ("КБК", "18210604011021000110"), ("НалИсчисл", tax),
+                            ("АвПУКв1", round(tax / 4)), ("АвПУКв2", round(tax / 4)), ("АвПУКв3", round(tax / 4)),
+                            ("НалПУ", tax - 3 * round(tax / 4))]) for oktmo, tax in municipalities]
+    doc = _doc("1152004", date, "34", year, company,
+               [taxpayer(company), signer(company), Node("ТрНалНД", [], [Node("СумНалПУ", [], rows)])])
+    return write_report(folder, file_id("NO_TRAND", company, date, f"tr{year}"), version, doc)

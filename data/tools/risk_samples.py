@@ -3,7 +3,8 @@ they file, 2019 to 2021. Names are plainly invented; the INNs carry correct
 control digits on the tax-office codes 7799 and 5099 picked for the samples.
 
 - orn-vat:   a furniture maker on the general regime whose VAT deductions
-             reach 93 % in 2020 (criterion 3), with property and land tax.
+             reach 93 % in 2020 (criterion 3), with property, land and
+             transport tax.
 - orn-clean: an engineering firm on the general regime that crosses no
              computable criterion; its 2020 2-НДФЛ comes as two files, the
              head office's and a branch's, which intake merges.
@@ -114,6 +115,7 @@ def write_orn_vat(folder):
         RR.property_tax(ORN_VAT, year, [(21_400_000 + 900_000 * (year - 2019), 470_800 + 19_800 * (year - 2019)),
                                         (3_100_000, 68_200)], folder)
     RR.land_tax(ORN_VAT, 2019, [("45999000", 152_300), ("45999001", 48_900)], folder)
+    RR.transport_tax(ORN_VAT, 2019, [("45999000", 61_750), ("45999001", 18_420), ("45999002", 7_380)], folder)
     RR.ndfl2_file(ORN_VAT, ORN_VAT.kpp, "7799", 2019, staff(0, 7, 52_300.0, 1_700.0, {"2012": 38_400.0}),
                   folder, "28.02.2020")
     RR.ndfl2_file(ORN_VAT, ORN_VAT.kpp, "7799", 2020, staff(2, 8, 54_100.0, 1_500.0), folder, "26.02.2021")
@@ -175,6 +177,7 @@ def write_envd(folder):
         reports.full_statement(ENVD, year, "5.08", folder, f"27.03.{year + 1}")
     RR.ndfl2_file(ENVD, ENVD.kpp, "5099", 2019, staff(5, 5, 38_900.0, 1_100.0), folder, "28.02.2020")
     RR.ndfl2_file(ENVD, ENVD.kpp, "5099", 2020, staff(6, 6, 40_200.0, 1_000.0), folder, "26.02.2021")
+    RR.transport_tax(ENVD, 2019, [("46999000", 9_150)], folder)
     RR.headcount_report(ENVD, 2019, 5, folder)
     RR.headcount_report(ENVD, 2020, 6, folder)
 

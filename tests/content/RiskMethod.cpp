@@ -30,8 +30,8 @@ struct Year {
     double profitTax = 0;
     std::array<bool, 4> vat{};
     std::array<double, 4> vatCharged{}, vatDeducted{}, vatPayable{};
-    bool property = false, land = false;
-    double propertyTax = 0, landTax = 0;
+    bool property = false, land = false, transport = false;
+    double propertyTax = 0, landTax = 0, transportTax = 0;
     bool ndfl = false, headcount = false;
     double wages = 0, people = 0;
     bool usn = false;
@@ -109,6 +109,11 @@ std::map<int, Year> readReports(const std::vector<std::string>& paths) {
         } else if (knd == "1153005") {
             y.land = true;
             for (xmlNodePtr n : f.select(doc + "/ЗемНалНД/СумПУ")) y.landTax += number(attributeOf(n, "НалИсчисл"));
+        } else if (knd == "1152004") {
+            // The template takes the first three municipalities.
+            y.transport = true;
+            const auto rows = f.select(doc + "/ТрНалНД/СумНалПУ/СумПУ");
+            for (size_t i = 0; i < rows.size() && i < 3; ++i) y.transportTax += number(attributeOf(rows[i], "НалИсчисл"));
         } else if (knd == "1151078") {
             y.ndfl = true;
             for (xmlNodePtr n : f.select(doc + "/СведДох/ДохВыч/СвСумДох"))
@@ -268,7 +273,7 @@ RiskSummary ExpectedRiskSummary(Regime regime, const std::vector<std::string>& r
         k1.missing = [allVat](const Year& y) { return !(y.statement && y.profit && allVat(y)); };
         k1.zero = [](const Year& y) { return y.cur.at("2110") == 0; };
         k1.value = [sum](const Year& y) {
-            return (y.profitTax + sum(y.vatPayable) + y.propertyTax + y.landTax) / (y.cur.at("2110") * 1000) * 100;
+            return (y.profitTax + sum(y.vatPayable) + y.propertyTax + y.landTax + y.transportTax) / (y.cur.at("2110") * 1000) * 100;
         };
         rules["К1"] = k1;
         Rule k3;
@@ -291,7 +296,7 @@ RiskSummary ExpectedRiskSummary(Regime regime, const std::vector<std::string>& r
         k1.zero = [income](const Year& y) { return income(y) == 0; };
         k1.value = [income](const Year& y) {
             const double tax = y.usnObject == 2 ? std::max(y.usnTax2, y.usnMinimum2) : y.usnTax1 - y.usnReduction1;
-            return (tax + y.propertyTax + y.landTax) / income(y) * 100;
+            return (tax + y.propertyTax + y.landTax + y.transportTax) / income(y) * 100;
         };
         rules["К1"] = k1;
         rules["К3"] = fixedReason(kNotAssessed + "не применяется при УСН");
@@ -312,7 +317,7 @@ RiskSummary ExpectedRiskSummary(Regime regime, const std::vector<std::string>& r
         k1.missing = [allEnvd](const Year& y) { return !(y.statement && allEnvd(y)); };
         k1.zero = [](const Year& y) { return y.cur.at("2110") == 0; };
         k1.value = [sum](const Year& y) {
-            return (sum(y.envdTax) + y.propertyTax + y.landTax) / (y.cur.at("2110") * 1000) * 100;
+            return (sum(y.envdTax) + y.propertyTax + y.landTax + y.transportTax) / (y.cur.at("2110") * 1000) * 100;
         };
         rules["К1"] = k1;
         rules["К3"] = fixedReason(kNotAssessed + "не применяется при ЕНВД");
