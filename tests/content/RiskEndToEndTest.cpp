@@ -154,6 +154,8 @@ struct SampleCase {
     Regime regime;
     int mergedNdflFiles;   // further 2-НДФЛ files merged into a listed document
     size_t risks;          // "риск" verdicts the sample is made to show
+    std::function<bool(const XmlFile&)> drop = {};   // reports of the sample left out
+    std::string noReport = {};                       // a criterion that then lacks a report ("К5 2020")
 };
 
 void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
@@ -162,7 +164,7 @@ class RiskSamples : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(RiskSamples, TheSummaryShowsEveryCriterionAsComputedFromTheReports) {
     const SampleCase& c = GetParam();
-    const auto reports = samplesOf(c.folder);
+    const auto reports = samplesOf(c.folder, c.drop);
     const RiskRun run = runRisk(c.name, c.regime, reports);
 
     // Every report is accepted; the only messages are the 2-НДФЛ merges.
@@ -180,6 +182,11 @@ TEST_P(RiskSamples, TheSummaryShowsEveryCriterionAsComputedFromTheReports) {
     // The shipped reference sheet is empty: the industry criteria cannot be assessed.
     EXPECT_EQ(expected.at("К1")[1].verdict.rfind("не оценивается: ", 0), 0u) << expected.at("К1")[1].verdict;
     EXPECT_EQ(expected.at("К11а")[1].verdict, "не оценивается: нет ориентира");
+    if (!c.noReport.empty()) {
+        const std::string code = c.noReport.substr(0, c.noReport.find(' '));
+        const int year = std::stoi(c.noReport.substr(c.noReport.find(' ') + 1));
+        EXPECT_EQ(expected.at(code)[year - 2019].verdict, "не оценивается: нет отчета");
+    }
     expectSummary(run.csv, expected);
 }
 
@@ -193,7 +200,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Income at 96 % and 98 % of the limit in 2020 and 2021, headcount 96 in 2019, costs outgrowing income in 2020.
         SampleCase{"SimplifiedRegimeNearTheIncomeLimit", "risk-usn", Regime::Simplified, 0, 4},
         // Sales hall at 146 of 150 m² in 2020; 2021 without the regime.
-        SampleCase{"ImputedIncomeWithReturnsOf2019And2020", "risk-envd", Regime::Imputed, 0, 3}),
+        SampleCase{"ImputedIncomeWithReturnsOf2019And2020", "risk-envd", Regime::Imputed, 0, 3},
+        // Reports that are not indispensable left out: the 2020 headcount (wage
+        // criterion) and, for the imputed-income taxpayer, every report of 2021
+        // (no column for the year at all).
+        SampleCase{"GeneralRegimeWithoutTheHeadcountOf2020", "risk-orn-vat", Regime::General, 0, 2,
+                   [](const XmlFile& f) {
+                       return f.attribute("Файл/Документ/СодПерСвед", "ДатаСредСпЧисл") == "01.01.2021";
+                   },
+                   "К5 2020"},
+        SampleCase{"ImputedIncomeWithoutAnyReportOf2021", "risk-envd", Regime::Imputed, 0, 2,
+                   [](const XmlFile& f) { return f.attribute("Файл/Документ", "ОтчетГод") == "2021"; }, "К2 2021"}),
     [](const auto& info) { return info.param.name; });
 
 // --- the reference sheet, filled in by the user --------------------------------
