@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -18,7 +19,14 @@ namespace vx {
 
 namespace {
 constexpr const char* kModule = "DButton";
+
+// Return, or Enter of the keypad, without Shift, Ctrl or Alt.
+bool IsEnterKey(QEvent* event) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
+}  // namespace
 
 DButton::DButton(QWidget* parent) : QWidget(parent) {
     theButton_ = new QPushButton(this);
@@ -482,8 +490,10 @@ void DButton::UpdateShortcuts() {
     if (default_ && !returnKey_) {
         returnKey_ = new QShortcut(QKeySequence(Qt::Key_Return), this);
         enterKey_ = new QShortcut(QKeySequence(Qt::Key_Enter), this);
-        connect(returnKey_, &QShortcut::activated, this, &DButton::OnAccessKey);
-        connect(enterKey_, &QShortcut::activated, this, &DButton::OnAccessKey);
+        for (QShortcut* key : {returnKey_, enterKey_}) {
+            connect(key, &QShortcut::activated, this, &DButton::OnAccessKey);
+            connect(key, &QShortcut::activatedAmbiguously, this, [this] { ClickFirstOfWindow(&DButton::Default); });
+        }
     }
     if (returnKey_) {
         returnKey_->setEnabled(default_);
@@ -492,13 +502,44 @@ void DButton::UpdateShortcuts() {
     if (cancel_ && !escapeKey_) {
         escapeKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         connect(escapeKey_, &QShortcut::activated, this, &DButton::OnAccessKey);
+        connect(escapeKey_, &QShortcut::activatedAmbiguously, this,
+                [this] { ClickFirstOfWindow(&DButton::Cancel); });
     }
     if (escapeKey_)
         escapeKey_->setEnabled(cancel_);
 }
 
+bool DButton::CanBeClicked() const {
+    return enabled_ && isEnabled() && isVisible();
+}
+
+// Several default (or cancel) buttons in one window share the key: the first
+// of them in the window's tab order that can be clicked is clicked.
+void DButton::ClickFirstOfWindow(bool (DButton::*role)() const) {
+    QWidget* top = window();
+    for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
+        auto* candidate = qobject_cast<DButton*>(w);
+        if (candidate && (candidate->*role)() && candidate->CanBeClicked()) {
+            candidate->OnAccessKey();
+            return;
+        }
+    }
+}
+
+
 bool DButton::eventFilter(QObject* watched, QEvent* event) {
     if (watched == theButton_ || watched == theStdButton_) {
+        // Enter on a focused button clicks that button, before any default
+        // button of the window takes the key as its shortcut.
+        if (event->type() == QEvent::ShortcutOverride && IsEnterKey(event)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && IsEnterKey(event)) {
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                OnAccessKey();
+            return true;
+        }
         if (event->type() == QEvent::FocusIn) {
             ReportingTrap(kModule, "UserControl_EnterFocus", [this](int& step) {
                 step = 100;

@@ -133,6 +133,8 @@ private:
     void OnInnerClick(const char* handlerName);
     void OnAccessKey();
     void UpdateShortcuts();
+    bool CanBeClicked() const;
+    void ClickFirstOfWindow(bool (DButton::*role)() const);
 
     QPushButton* theButton_ = nullptr;
     QPushButton* theStdButton_ = nullptr;

@@ -20,61 +20,80 @@ void DEllipsisLabel::Changed() {
 
 void DEllipsisLabel::setCaption(const QString& caption) {
     const auto before = Caption();
-    caption_ = caption; Changed();
+    caption_ = caption;
+    Changed();
     if (Caption() != before)
         emit captionChanged(Caption());
 }
+
 void DEllipsisLabel::setForeColor(uint color) {
     const auto before = ForeColor();
-    foreColor_ = color; Changed();
+    foreColor_ = color;
+    Changed();
     if (ForeColor() != before)
         emit foreColorChanged(ForeColor());
 }
+
 void DEllipsisLabel::setBackColor(uint color) {
     const auto before = BackColor();
-    backColor_ = color; Changed();
+    backColor_ = color;
+    Changed();
     if (BackColor() != before)
         emit backColorChanged(BackColor());
 }
+
 void DEllipsisLabel::setEnabled(bool enabled) {
     const auto before = Enabled();
-    enabled_ = enabled; Changed();
+    enabled_ = enabled;
+    Changed();
     if (Enabled() != before)
         emit enabledChanged(Enabled());
 }
+
 void DEllipsisLabel::setEngraveDisabled(bool engrave) {
     const auto before = EngraveDisabled();
-    engraveDisabled_ = engrave; Changed();
+    engraveDisabled_ = engrave;
+    Changed();
     if (EngraveDisabled() != before)
         emit engraveDisabledChanged(EngraveDisabled());
 }
+
 void DEllipsisLabel::setBorderStyle(int style) {
     const auto before = BorderStyle();
-    borderStyle_ = style; Changed();
+    borderStyle_ = style;
+    Changed();
     if (BorderStyle() != before)
         emit borderStyleChanged(BorderStyle());
 }
+
 void DEllipsisLabel::setAlignmentV(EnAlignmentV alignment) {
     const auto before = AlignmentV();
-    alignmentV_ = alignment; Changed();
+    alignmentV_ = alignment;
+    Changed();
     if (AlignmentV() != before)
         emit alignmentVChanged(AlignmentV());
 }
+
 void DEllipsisLabel::setAlignmentH(EnAlignmentH alignment) {
     const auto before = AlignmentH();
-    alignmentH_ = alignment; Changed();
+    alignmentH_ = alignment;
+    Changed();
     if (AlignmentH() != before)
         emit alignmentHChanged(AlignmentH());
 }
+
 void DEllipsisLabel::setEllipsis(EnEllipsisType type) {
     const auto before = Ellipsis();
-    ellipsis_ = type; Changed();
+    ellipsis_ = type;
+    Changed();
     if (Ellipsis() != before)
         emit ellipsisChanged(Ellipsis());
 }
+
 void DEllipsisLabel::setTextMargin(int pixels) {
     const auto before = TextMargin();
-    textMargin_ = pixels; Changed();
+    textMargin_ = pixels;
+    Changed();
     if (TextMargin() != before)
         emit textMarginChanged(TextMargin());
 }

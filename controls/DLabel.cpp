@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace vx {
 
@@ -151,7 +152,10 @@ int DLabel::TextWidth(const QString& text) const {
 }
 
 QStringList DLabel::BreakLines(const QString& aText, int aWidth) const {
-    return BreakLabelLines(aText, aWidth, lineBreakChar_, [this](const QString& t) { return TextWidth(t); });
+    const QFontMetricsF metrics(font_.Font());
+    const int tx = TwipsPerPixelX();
+    return BreakLabelLines(aText, aWidth, lineBreakChar_,
+                           [&](const QString& t) { return metrics.horizontalAdvance(t) * tx; });
 }
 
 int DLabel::GetTextLinesCount(const QString& aText, int aWidth) const {
@@ -274,6 +278,7 @@ void DLabel::paintEvent(QPaintEvent*) {
 // ---- mouse ---------------------------------------------------------------
 
 void DLabel::mousePressEvent(QMouseEvent* event) {
+    inDoubleClick_ = false;
     emit OnMouseDown(MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
                      float(event->position().x() * TwipsPerPixelX()), float(event->position().y() * TwipsPerPixelY()));
 }
@@ -283,15 +288,19 @@ void DLabel::mouseMoveEvent(QMouseEvent* event) {
                      float(event->position().x() * TwipsPerPixelX()), float(event->position().y() * TwipsPerPixelY()));
 }
 
+// A double click arrives as press, release, double-click, release; the
+// events follow it as Down, Up, Click, DblClick, Up: the double-click is no
+// second press, and the release that ends it is no second click.
 void DLabel::mouseReleaseEvent(QMouseEvent* event) {
     emit OnMouseUp(MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
                    float(event->position().x() * TwipsPerPixelX()), float(event->position().y() * TwipsPerPixelY()));
-    if (rect().contains(event->position().toPoint()))
+    const bool endsDoubleClick = std::exchange(inDoubleClick_, false);
+    if (!endsDoubleClick && rect().contains(event->position().toPoint()))
         emit OnClick();
 }
 
-void DLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    QWidget::mouseDoubleClickEvent(event);
+void DLabel::mouseDoubleClickEvent(QMouseEvent*) {
+    inDoubleClick_ = true;
     emit OnDblClick();
 }
 

@@ -124,6 +124,7 @@ private:
     bool engraveDisabled_ = true;
     bool drawFocusedBar_ = false;
     bool updateLocked_ = false;
+    bool inDoubleClick_ = false;   // between a double-click and the release that ends it
 };
 
 // Mouse button and shift-key codes of the mouse events (1 left, 2 right,

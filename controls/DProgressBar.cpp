@@ -22,61 +22,80 @@ void DProgressBar::Changed() {
 
 void DProgressBar::setMin(double v) {
     const auto before = Min();
-    min_ = v; Changed();
+    min_ = v;
+    Changed();
     if (Min() != before)
         emit minChanged(Min());
 }
+
 void DProgressBar::setMax(double v) {
     const auto before = Max();
-    max_ = v; Changed();
+    max_ = v;
+    Changed();
     if (Max() != before)
         emit maxChanged(Max());
 }
+
 void DProgressBar::setValue(double v) {
     const auto before = Value();
-    value_ = v; Changed();
+    value_ = v;
+    Changed();
     if (Value() != before)
         emit valueChanged(Value());
 }
+
 void DProgressBar::setText(const QString& text) {
     const auto before = Text();
-    text_ = text; Changed();
+    text_ = text;
+    Changed();
     if (Text() != before)
         emit textChanged(Text());
 }
+
 void DProgressBar::setTextIndent(int twips) {
     const auto before = TextIndent();
-    textIndent_ = twips; Changed();
+    textIndent_ = twips;
+    Changed();
     if (TextIndent() != before)
         emit textIndentChanged(TextIndent());
 }
+
 void DProgressBar::setTextAlignment(int alignment) {
     const auto before = TextAlignment();
-    textAlignment_ = alignment; Changed();
+    textAlignment_ = alignment;
+    Changed();
     if (TextAlignment() != before)
         emit textAlignmentChanged(TextAlignment());
 }
+
 void DProgressBar::setBarColor(uint color) {
     const auto before = BarColor();
-    barColor_ = color; Changed();
+    barColor_ = color;
+    Changed();
     if (BarColor() != before)
         emit barColorChanged(BarColor());
 }
+
 void DProgressBar::setTextOverBarColor(uint color) {
     const auto before = TextOverBarColor();
-    textOverBarColor_ = color; Changed();
+    textOverBarColor_ = color;
+    Changed();
     if (TextOverBarColor() != before)
         emit textOverBarColorChanged(TextOverBarColor());
 }
+
 void DProgressBar::setTextOverBackColor(uint color) {
     const auto before = TextOverBackColor();
-    textOverBackColor_ = color; Changed();
+    textOverBackColor_ = color;
+    Changed();
     if (TextOverBackColor() != before)
         emit textOverBackColorChanged(TextOverBackColor());
 }
+
 void DProgressBar::setBorderClearance(int twips) {
     const auto before = BorderClearance();
-    borderClearance_ = twips; Changed();
+    borderClearance_ = twips;
+    Changed();
     if (BorderClearance() != before)
         emit borderClearanceChanged(BorderClearance());
 }

@@ -55,85 +55,112 @@ void DProgressPie::Changed() {
 
 void DProgressPie::setMin(double v) {
     const auto before = Min();
-    min_ = v; Changed();
+    min_ = v;
+    Changed();
     if (Min() != before)
         emit minChanged(Min());
 }
+
 void DProgressPie::setMax(double v) {
     const auto before = Max();
-    max_ = v; Changed();
+    max_ = v;
+    Changed();
     if (Max() != before)
         emit maxChanged(Max());
 }
+
 void DProgressPie::setValue(double v) {
     const auto before = Value();
-    value_ = v; Changed();
+    value_ = v;
+    Changed();
     if (Value() != before)
         emit valueChanged(Value());
 }
+
 void DProgressPie::setMin2(double v) {
     const auto before = Min2();
-    min2_ = v; Changed();
+    min2_ = v;
+    Changed();
     if (Min2() != before)
         emit min2Changed(Min2());
 }
+
 void DProgressPie::setMax2(double v) {
     const auto before = Max2();
-    max2_ = v; Changed();
+    max2_ = v;
+    Changed();
     if (Max2() != before)
         emit max2Changed(Max2());
 }
+
 void DProgressPie::setValue2(double v) {
     const auto before = Value2();
-    value2_ = v; Changed();
+    value2_ = v;
+    Changed();
     if (Value2() != before)
         emit value2Changed(Value2());
 }
+
 void DProgressPie::setRadius2Part(double part) {
     const auto before = Radius2Part();
-    radius2Part_ = part; Changed();
+    radius2Part_ = part;
+    Changed();
     if (Radius2Part() != before)
         emit radius2PartChanged(Radius2Part());
 }
+
 void DProgressPie::setText(const QString& text) {
     const auto before = Text();
-    text_ = text; Changed();
+    text_ = text;
+    Changed();
     if (Text() != before)
         emit textChanged(Text());
 }
+
 void DProgressPie::setTextColor(uint color) {
     const auto before = TextColor();
-    textColor_ = color; Changed();
+    textColor_ = color;
+    Changed();
     if (TextColor() != before)
         emit textColorChanged(TextColor());
 }
+
 void DProgressPie::setPieColor(uint color) {
     const auto before = PieColor();
-    pieColor_ = color; Changed();
+    pieColor_ = color;
+    Changed();
     if (PieColor() != before)
         emit pieColorChanged(PieColor());
 }
+
 void DProgressPie::setPieBackColor(uint color) {
     const auto before = PieBackColor();
-    pieBackColor_ = color; Changed();
+    pieBackColor_ = color;
+    Changed();
     if (PieBackColor() != before)
         emit pieBackColorChanged(PieBackColor());
 }
+
 void DProgressPie::setPieColor2(uint color) {
     const auto before = PieColor2();
-    pieColor2_ = color; Changed();
+    pieColor2_ = color;
+    Changed();
     if (PieColor2() != before)
         emit pieColor2Changed(PieColor2());
 }
+
 void DProgressPie::setPieBackColor2(uint color) {
     const auto before = PieBackColor2();
-    pieBackColor2_ = color; Changed();
+    pieBackColor2_ = color;
+    Changed();
     if (PieBackColor2() != before)
         emit pieBackColor2Changed(PieBackColor2());
 }
+
 void DProgressPie::setBorderClearance(int twips) {
     const auto before = BorderClearance();
-    borderClearance_ = twips; Changed();
+    borderClearance_ = twips;
+    Changed();
     if (BorderClearance() != before)
         emit borderClearanceChanged(BorderClearance());
 }

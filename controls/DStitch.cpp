@@ -27,25 +27,39 @@ void DStitch::Changed() {
 
 void DStitch::setStitchWidth(int pixels) {
     const auto before = StitchWidth();
-    stitchWidth_ = pixels; Changed();
+    stitchWidth_ = pixels;
+    Changed();
     if (StitchWidth() != before)
         emit stitchWidthChanged(StitchWidth());
 }
+
 void DStitch::setStitchType(EnStitchType type) {
     const auto before = StitchType();
-    stitchType_ = type; Changed();
+    stitchType_ = type;
+    Changed();
     if (StitchType() != before)
         emit stitchTypeChanged(StitchType());
 }
+
 void DStitch::setStitchOrient(EnStitchOrient orient) {
     const auto before = StitchOrient();
-    stitchOrient_ = orient; Changed();
+    if (orient != before) {
+        // The stitch turns and keeps its length, or takes the longer length a
+        // form asked for in the new direction (forms give the geometry first).
+        const int length = before == soVerticalStitch ? height() : width();
+        const int asked = orient == soVerticalStitch ? askedSize_.height() : askedSize_.width();
+        lengthToKeep_ = std::max(length, asked);
+    }
+    stitchOrient_ = orient;
+    Changed();
     if (StitchOrient() != before)
         emit stitchOrientChanged(StitchOrient());
 }
+
 void DStitch::setStitchEnding(EnStitchEnding ending) {
     const auto before = StitchEnding();
-    stitchEnding_ = ending; Changed();
+    stitchEnding_ = ending;
+    Changed();
     if (StitchEnding() != before)
         emit stitchEndingChanged(StitchEnding());
 }
@@ -55,15 +69,25 @@ void DStitch::setStitchEnding(EnStitchEnding ending) {
 void DStitch::ApplySize() {
     const bool vertical = stitchOrient_ == soVerticalStitch;
     const int across = std::max(stitchWidth_ + 1, 0);
-    if (vertical) {
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
+    const int length = lengthToKeep_.value_or(vertical ? height() : width());
+    lengthToKeep_.reset();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (vertical)
         setFixedWidth(across);
-    } else {
-        setMinimumWidth(0);
-        setMaximumWidth(QWIDGETSIZE_MAX);
+    else
         setFixedHeight(across);
-    }
+    QWidget::resize(vertical ? QSize(across, length) : QSize(length, across));
+}
+
+void DStitch::resize(const QSize& size) {
+    askedSize_ = size;
+    QWidget::resize(size);
+}
+
+void DStitch::setGeometry(const QRect& geometry) {
+    askedSize_ = geometry.size();
+    QWidget::setGeometry(geometry);
 }
 
 void DStitch::InitProperties() {

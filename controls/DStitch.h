@@ -7,6 +7,7 @@
 #include "controls/VXExport.h"
 
 #include <QWidget>
+#include <optional>
 
 namespace vx {
 
@@ -43,6 +44,14 @@ public:
 
     QSize sizeHint() const override;
 
+    // The size a program or a form asks for, kept before the thickness is
+    // imposed: a form sets the geometry of a vertical stitch before its
+    // orientation, and the orientation then takes the length from it.
+    void resize(const QSize& size);
+    void resize(int w, int h) { resize(QSize(w, h)); }
+    void setGeometry(const QRect& geometry);
+    void setGeometry(int x, int y, int w, int h) { setGeometry(QRect(x, y, w, h)); }
+
 signals:
     // Each property's change notification, raised when its value changed.
     void stitchWidthChanged(int);
@@ -62,6 +71,8 @@ private:
     int stitchOrient_ = soHorizontalStitch;
     int stitchEnding_ = seFascaEnding;
     bool updateLocked_ = false;
+    QSize askedSize_;                   // the last size asked for through resize or setGeometry
+    std::optional<int> lengthToKeep_;   // set by an orientation change until the size is applied
 };
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 #include "controls/PropertyBag.h"
 
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -281,4 +282,52 @@ TEST_F(DButtonTest, InnerClicksAndTheDefaultAndCancelKeysRaiseClick) {
     QTest::keyClick(other, Qt::Key_Escape);
     EXPECT_EQ(clicks.count(), 4);
     button.setParent(nullptr);
+}
+
+// Enter clicks the focused DButton; with the focus elsewhere, the default
+// button, and of several defaults the first in the window's tab order that can
+// be clicked. Esc picks among several cancel buttons alike.
+TEST(DButtonKeysTest, EnterClicksTheFocusedButtonElseTheFirstDefaultInTabOrder) {
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    auto* first = new DButton(&form);    // made first, second in the tab order
+    auto* second = new DButton(&form);   // made second, first in the tab order
+    auto* plain = new DButton(&form);
+    QWidget::setTabOrder(edit, second);
+    QWidget::setTabOrder(second, first);
+    QWidget::setTabOrder(first, plain);
+    int y = 30;
+    for (QWidget* w : std::initializer_list<QWidget*>{first, second, plain})
+        w->setGeometry(0, y += 30, 100, 27);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    QStringList clicked;
+    QObject::connect(first, &DButton::Click, [&] { clicked << QStringLiteral("first"); });
+    QObject::connect(second, &DButton::Click, [&] { clicked << QStringLiteral("second"); });
+    QObject::connect(plain, &DButton::Click, [&] { clicked << QStringLiteral("plain"); });
+    auto press = [&](QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        clicked.clear();
+        focus->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        return clicked;
+    };
+
+    first->SetDefault(true);
+    EXPECT_EQ(press(edit, Qt::Key_Return), QStringList{"first"});
+    EXPECT_EQ(press(plain, Qt::Key_Return), QStringList{"plain"});
+    EXPECT_EQ(press(plain, Qt::Key_Enter, Qt::KeypadModifier), QStringList{"plain"});
+    EXPECT_EQ(press(first, Qt::Key_Return), QStringList{"first"});
+
+    second->SetDefault(true);
+    EXPECT_EQ(press(edit, Qt::Key_Return), QStringList{"second"});
+    EXPECT_EQ(press(first, Qt::Key_Return), QStringList{"first"});
+    second->SetEnabled(false);
+    EXPECT_EQ(press(edit, Qt::Key_Return), QStringList{"first"});
+    second->SetEnabled(true);
+
+    first->SetCancel(true);
+    plain->SetCancel(true);
+    EXPECT_EQ(press(edit, Qt::Key_Escape), QStringList{"first"});
+    EXPECT_EQ(press(second, Qt::Key_Escape), QStringList{"first"});
 }

@@ -146,7 +146,7 @@ TEST(DesignerFormTest, EveryValueOfTheFormReachesItsControl) {
     // What the values mean on screen, for a few that the controls act on.
     EXPECT_FALSE(ui.button->GraphicalButton()->isEnabled());
     EXPECT_EQ(ui.button->StandardButton()->text(), QStringLiteral("Выполнить  >"));
-    EXPECT_EQ(ui.stitch->width(), 6);   // vertical: StitchWidth + 1 across
+    EXPECT_EQ(ui.stitch->size(), QSize(6, 70));   // vertical: StitchWidth + 1 across, the form's length
     EXPECT_EQ(ui.label->font().family(), QStringLiteral("DejaVu Serif"));
 }
 
