@@ -56,7 +56,7 @@ QSize DButton::sizeHint() const {
 
 // ---- properties ----------------------------------------------------------
 
-void DButton::setCaption(const QString& caption) {
+void DButton::SetCaption(const QString& caption) {
     const auto before = Caption();
     PropagatingTrap(kModule, "Let-Caption", [&](int& step) {
         step = 100;
@@ -70,7 +70,7 @@ void DButton::setCaption(const QString& caption) {
         emit captionChanged(Caption());
 }
 
-void DButton::setEnabled(bool enabled) {
+void DButton::SetEnabled(bool enabled) {
     const auto before = Enabled();
     PropagatingTrap(kModule, "Let-Enabled", [&](int& step) {
         step = 100;
@@ -83,7 +83,7 @@ void DButton::setEnabled(bool enabled) {
         emit enabledChanged(Enabled());
 }
 
-void DButton::setPicturePosition(EnButtonPicturePosition position) {
+void DButton::SetPicturePosition(EnButtonPicturePosition position) {
     const auto before = PicturePosition();
     PropagatingTrap(kModule, "Let-PicturePosition", [&](int& step) {
         step = 100;
@@ -95,7 +95,7 @@ void DButton::setPicturePosition(EnButtonPicturePosition position) {
         emit picturePositionChanged(PicturePosition());
 }
 
-void DButton::setCaptionPosition(EnButtonCaptionPosition position) {
+void DButton::SetCaptionPosition(EnButtonCaptionPosition position) {
     const auto before = CaptionPosition();
     PropagatingTrap(kModule, "Let-CaptionPosition", [&](int& step) {
         step = 100;
@@ -107,7 +107,7 @@ void DButton::setCaptionPosition(EnButtonCaptionPosition position) {
         emit captionPositionChanged(CaptionPosition());
 }
 
-void DButton::setDistBeforePicture(int twips) {
+void DButton::SetDistBeforePicture(int twips) {
     const auto before = DistBeforePicture();
     PropagatingTrap(kModule, "Let-DistBeforePicture", [&](int& step) {
         step = 100;
@@ -119,7 +119,7 @@ void DButton::setDistBeforePicture(int twips) {
         emit distBeforePictureChanged(DistBeforePicture());
 }
 
-void DButton::setDistAfterPicture(int twips) {
+void DButton::SetDistAfterPicture(int twips) {
     const auto before = DistAfterPicture();
     PropagatingTrap(kModule, "Let-DistAfterPicture", [&](int& step) {
         step = 100;
@@ -131,7 +131,7 @@ void DButton::setDistAfterPicture(int twips) {
         emit distAfterPictureChanged(DistAfterPicture());
 }
 
-void DButton::setStandardPicture(EnButtonStandardPicture picture) {
+void DButton::SetStandardPicture(EnButtonStandardPicture picture) {
     const auto before = StandardPicture();
     PropagatingTrap(kModule, "Let-StandardPicture", [&](int& step) {
         step = 100;
@@ -145,7 +145,7 @@ void DButton::setStandardPicture(EnButtonStandardPicture picture) {
         emit standardPictureChanged(StandardPicture());
 }
 
-void DButton::setPicture(const QPixmap& picture) {
+void DButton::SetPicture(const QPixmap& picture) {
     const auto before = Picture().cacheKey();
     PropagatingTrap(kModule, "Set-Picture", [&](int& step) {
         step = 100;
@@ -157,7 +157,7 @@ void DButton::setPicture(const QPixmap& picture) {
         emit pictureChanged(Picture());
 }
 
-void DButton::setPictureWidth(int width) {
+void DButton::SetPictureWidth(int width) {
     const auto before = PictureWidth();
     PropagatingTrap(kModule, "Let-PictureWidth", [&](int& step) {
         step = 100;
@@ -170,7 +170,7 @@ void DButton::setPictureWidth(int width) {
         emit pictureWidthChanged(PictureWidth());
 }
 
-void DButton::setPictureHeight(int height) {
+void DButton::SetPictureHeight(int height) {
     const auto before = PictureHeight();
     PropagatingTrap(kModule, "Let-PictureHeight", [&](int& step) {
         step = 100;
@@ -183,7 +183,7 @@ void DButton::setPictureHeight(int height) {
         emit pictureHeightChanged(PictureHeight());
 }
 
-void DButton::setDefault(bool isDefault) {
+void DButton::SetDefault(bool isDefault) {
     if (default_ == isDefault)
         return;
     default_ = isDefault;
@@ -196,12 +196,19 @@ void DButton::setDefault(bool isDefault) {
     emit defaultChanged(default_);
 }
 
-void DButton::setCancel(bool isCancel) {
+void DButton::SetCancel(bool isCancel) {
     if (cancel_ == isCancel)
         return;
     cancel_ = isCancel;
     UpdateShortcuts();
     emit cancelChanged(cancel_);
+}
+
+void DButton::NonThrowing(const char* procedureName, const std::function<void()>& setter) {
+    ReportingTrap(kModule, procedureName, [&](int& step) {
+        step = 100;
+        setter();
+    });
 }
 
 // ---- property bag --------------------------------------------------------

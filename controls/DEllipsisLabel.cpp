@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace vx {
 
@@ -191,7 +192,10 @@ void DEllipsisLabel::paintEvent(QPaintEvent*) {
         area = QRect(2, 2, w - 4, h - 4);
     if (area.width() > 0 && area.height() > 0)
         painter.fillRect(area, ToQColor(backColor_, pal));
-    area.adjust(textMargin_, textMargin_, -textMargin_, -textMargin_);
+    // A margin beyond any widget's size leaves nothing (or everything) to draw
+    // into; clamped to that size, the rectangle's sums stay in range.
+    const int margin = std::clamp(textMargin_, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    area.adjust(margin, margin, -margin, -margin);
 
     if (area.width() > 0 && area.height() > 0) {
         int flags = Qt::TextSingleLine;

@@ -1,5 +1,6 @@
 #include "controls/DLabel.h"
 
+#include "controls/ClampedInt.h"
 #include "controls/DrawingTools.h"
 #include "controls/LabelLines.h"
 #include "controls/PropertyBag.h"
@@ -163,7 +164,7 @@ int DLabel::GetTextLinesCount(const QString& aText, int aWidth) const {
 }
 
 int DLabel::GetTextHeightEx(const QString& aText, int aWidth) const {
-    return GetTextLinesCount(aText, aWidth) * LineHeight();
+    return ClampToInt(int64_t(GetTextLinesCount(aText, aWidth)) * LineHeight());
 }
 
 int DLabel::GetTextHeight() const {
@@ -230,12 +231,12 @@ void DLabel::paintEvent(QPaintEvent*) {
 
     const int lineHeight = LineHeight();
     const QStringList lines = BreakLines(caption_, controlWidth);
-    const int blockHeight = static_cast<int>(lines.size()) * lineHeight;
+    const int blockHeight = ClampToInt(int64_t(lines.size()) * lineHeight);
     int top = 0;
     if (alignmentV_ == alBottomJustify)
-        top = controlHeight - blockHeight;
+        top = ClampToInt(int64_t(controlHeight) - blockHeight);
     else if (alignmentV_ == alMidpoint)
-        top = (controlHeight - blockHeight) / 2;
+        top = ClampToInt((int64_t(controlHeight) - blockHeight) / 2);
 
     int lastX = 0;
     int widest = 0;
@@ -248,7 +249,7 @@ void DLabel::paintEvent(QPaintEvent*) {
             x = controlWidth - textWidth;
         else if (alignmentH_ == alCenter)
             x = (controlWidth - textWidth) / 2;
-        const int y = top + i * lineHeight;
+        const int y = ClampToInt(top + int64_t(i) * lineHeight);
         lastX = x;
         widest = std::max(widest, textWidth);
         anyText = anyText || !text.isEmpty();
@@ -270,7 +271,8 @@ void DLabel::paintEvent(QPaintEvent*) {
     }
 
     if (drawFocusedBar_ && anyText && blockHeight > 0) {
-        DrawFocusRectTwips(painter, lastX, top, lastX + widest + tx, top + blockHeight + ty,
+        DrawFocusRectTwips(painter, lastX, top, ClampToInt(int64_t(lastX) + widest + tx),
+                           ClampToInt(int64_t(top) + blockHeight + ty),
                            ToQColor(foreColor_, pal));
     }
 }

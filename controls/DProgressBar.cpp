@@ -1,5 +1,6 @@
 #include "controls/DProgressBar.h"
 
+#include "controls/ClampedInt.h"
 #include "controls/DrawingTools.h"
 #include "controls/MapToRange.h"
 #include "controls/PropertyBag.h"
@@ -174,13 +175,13 @@ void DProgressBar::WriteProperties(PropertyBag& bag) const {
 
 int DProgressBar::BarEnd() const {
     const int left = borderClearance_;
-    const int right = width() * TwipsPerPixelX() - borderClearance_;
+    const int right = ClampToInt(int64_t(width()) * TwipsPerPixelX() - borderClearance_);
     const double mapped = MapToRange(value_, min_, max_, left, right);
     if (mapped == left || mapped == right)
         return static_cast<int>(mapped);
     // Whole pixels from the left edge; halves go to the even neighbour.
     const int pixel = TwipsPerPixelX();
-    return left + pixel * static_cast<int>(std::nearbyint((mapped - left) / pixel));
+    return ClampToInt(left + pixel * static_cast<int64_t>(std::nearbyint((mapped - left) / pixel)));
 }
 
 void DProgressBar::paintEvent(QPaintEvent*) {
@@ -190,9 +191,9 @@ void DProgressBar::paintEvent(QPaintEvent*) {
 
     const int c = borderClearance_;
     const int left = c;
-    const int right = width() * TwipsPerPixelX() - c;
+    const int right = ClampToInt(int64_t(width()) * TwipsPerPixelX() - c);
     const int top = c;
-    const int bottom = height() * TwipsPerPixelY() - c;
+    const int bottom = ClampToInt(int64_t(height()) * TwipsPerPixelY() - c);
     const int p = BarEnd();
 
     const QFont font = font_.Font();
@@ -200,11 +201,11 @@ void DProgressBar::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     const int tw = metrics.horizontalAdvance(text_) * TwipsPerPixelX();
     const int th = metrics.height() * TwipsPerPixelY();
-    int x = left + textIndent_;
+    int x = ClampToInt(int64_t(left) + textIndent_);
     if (textAlignment_ == 1)
-        x = (right - left) - textIndent_ - tw;
+        x = ClampToInt(int64_t(right) - left - textIndent_ - tw);
     else if (textAlignment_ == 2)
-        x = (right - left - tw) / 2;
+        x = ClampToInt((int64_t(right) - left - tw) / 2);
     const int y = (height() * TwipsPerPixelY() - th) / 2;
     const QPoint textAt(PixelsX(x), PixelsY(y) + metrics.ascent());
 

@@ -1,5 +1,6 @@
 #include "controls/DProgressPie.h"
 
+#include "controls/ClampedInt.h"
 #include "controls/MapToRange.h"
 #include "controls/PropertyBag.h"
 #include "controls/ScreenMetrics.h"
@@ -257,7 +258,7 @@ void DProgressPie::paintEvent(QPaintEvent*) {
     const int ty = TwipsPerPixelY();
     const int W = width() * tx;
     const int H = height() * ty;
-    const int d = std::min(W - 2 * borderClearance_, H - 2 * borderClearance_);
+    const int d = ClampToInt(std::min(int64_t(W) - 2 * int64_t(borderClearance_), int64_t(H) - 2 * int64_t(borderClearance_)));
     if (d < 1)
         return;
     const int R = ((d / 2) / tx) * tx;
@@ -286,7 +287,7 @@ void DProgressPie::paintEvent(QPaintEvent*) {
             painter.drawEllipse(disc(r2));
             painter.setPen(ToQColor(pieColor2_, pal));
             painter.setBrush(ToQColor(pieColor2_, pal));
-            DrawFilledPart(painter, disc(std::min(r2 + tx, R)), MapToRange(value2_, min2_, max2_, 0, 2 * kPi));
+            DrawFilledPart(painter, disc(ClampToInt(std::min(int64_t(r2) + tx, int64_t(R)))), MapToRange(value2_, min2_, max2_, 0, 2 * kPi));
         }
     }
 

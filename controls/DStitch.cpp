@@ -1,5 +1,6 @@
 #include "controls/DStitch.h"
 
+#include "controls/ClampedInt.h"
 #include "controls/DrawingTools.h"
 #include "controls/OleColor.h"
 #include "controls/PropertyBag.h"
@@ -14,7 +15,7 @@ DStitch::DStitch(QWidget* parent) : QWidget(parent) {
 }
 
 QSize DStitch::sizeHint() const {
-    const int across = stitchWidth_ + 1;
+    const int across = ClampToWidgetSize(int64_t(stitchWidth_) + 1);
     return stitchOrient_ == soVerticalStitch ? QSize(across, 100) : QSize(100, across);
 }
 
@@ -68,7 +69,7 @@ void DStitch::setStitchEnding(EnStitchEnding ending) {
 // StitchWidth + 1 pixels whatever size it is given.
 void DStitch::ApplySize() {
     const bool vertical = stitchOrient_ == soVerticalStitch;
-    const int across = std::max(stitchWidth_ + 1, 0);
+    const int across = ClampToWidgetSize(int64_t(stitchWidth_) + 1);
     const int length = lengthToKeep_.value_or(vertical ? height() : width());
     lengthToKeep_.reset();
     setMinimumSize(0, 0);

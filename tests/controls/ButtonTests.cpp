@@ -91,14 +91,32 @@ TEST(ButtonLayoutTest, HalvingTruncatesTowardZero) {
     EXPECT_EQ(ComputeButtonLayout(in).Picture.x(), -429);
 }
 
-TEST(ButtonLayoutTest, PositionsBeyondThe32BitRangeRaiseOverflow) {
-    ButtonLayoutInput in = Input(ppOnLeft, cpAnchorWithPicture);
-    in.DistBeforePicture = std::numeric_limits<int>::max();
-    try {
-        ComputeButtonLayout(in);
-        FAIL() << "no error raised";
-    } catch (const nv::VbError& e) {
-        EXPECT_EQ(e.Number(), 6);
+TEST(ButtonLayoutTest, PositionsBeyondThe32BitRangeAreClampedIntoIt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* name;
+        int picturePosition;
+        int distBefore;
+        int distAfter;
+        QPoint picture;
+        QPoint caption;
+    } cases[] = {
+        // picture at DB, caption at DB + 240 + DA: beyond the top
+        {"far distance before, picture first", ppOnLeft, kMax, 120, {kMax, 52}, {kMax, 75}},
+        // picture at 1590 - DB - 240, caption at that - DA - 600: beyond the bottom
+        {"far distances, picture last", ppOnRight, kMax, kMax, {1590 - kMax - 240, 52}, {kMin, 75}},
+        // caption at DB + 240 + DA with DA at the bottom of the range
+        {"negative distance after", ppOnLeft, 60, kMin, {60, 52}, {kMin + 300, 75}},
+    };
+    for (const auto& c : cases) {
+        ButtonLayoutInput in = Input(c.picturePosition, cpAnchorWithPicture);
+        in.DistBeforePicture = c.distBefore;
+        in.DistAfterPicture = c.distAfter;
+        ButtonLayout layout;
+        ASSERT_NO_THROW(layout = ComputeButtonLayout(in)) << c.name;
+        EXPECT_EQ(layout.Picture, c.picture) << c.name;
+        EXPECT_EQ(layout.Caption, c.caption) << c.name;
     }
 }
 
