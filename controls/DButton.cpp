@@ -340,7 +340,11 @@ void DButton::RecalcButtonPicture() {
         }
 
         step = 140;
-        QImage canvas(in.Width / tx, in.Height / ty, QImage::Format_ARGB32_Premultiplied);
+        // The face has the screen's resolution: at a device-pixel ratio of 2 it
+        // holds twice the pixels each way, drawn in the same logical units.
+        const qreal ratio = theButton_->devicePixelRatioF();
+        QImage canvas(QSize(in.Width / tx, in.Height / ty) * ratio, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(ratio);
         canvas.fill(ToQColor(syscolor::ButtonFace, palette()));
         const QFontMetrics metrics(font());
         in.TextWidth = metrics.horizontalAdvance(caption_) * tx;
@@ -356,6 +360,7 @@ void DButton::RecalcButtonPicture() {
         step = 160;
         if (!canvas.isNull()) {
             QPainter painter(&canvas);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 1.0);
             painter.setFont(font());
             if (layout.DrawCaption) {
                 step = 170;
@@ -377,7 +382,7 @@ void DButton::RecalcButtonPicture() {
         step = 190;
         face_ = canvas;
         theButton_->setIcon(QIcon(QPixmap::fromImage(face_)));
-        theButton_->setIconSize(face_.size());
+        theButton_->setIconSize(face_.deviceIndependentSize().toSize());
     });
 }
 
@@ -534,7 +539,33 @@ void DButton::ClickFirstOfWindow(bool (DButton::*role)() const) {
 }
 
 
+// The face is an image of the palette's colours, the font and the screen's
+// resolution: it is rendered again when any of them changes (a dark theme, a
+// larger font, a window moved to a screen of another device-pixel ratio).
+void DButton::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        ReportingTrap(kModule, "UserControl_AmbientChanged", [this](int& step) {
+            step = 100;
+            RecalcButtonPicture();
+        });
+        break;
+    default:
+        break;
+    }
+}
+
 bool DButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == theButton_ && event->type() == QEvent::Paint && !face_.isNull() &&
+        face_.devicePixelRatio() != theButton_->devicePixelRatioF()) {
+        ReportingTrap(kModule, "UserControl_Paint", [this](int& step) {
+            step = 100;
+            RecalcButtonPicture();
+        });
+    }
     if (watched == theButton_ || watched == theStdButton_) {
         // Enter on a focused button clicks that button, before any default
         // button of the window takes the key as its shortcut.

@@ -109,7 +109,8 @@ public:
     bool DefaultLook() const { return defaultLook_; }
     void SetDefaultLook(bool look);
 
-    // The last rendered face, and the two inner buttons.
+    // The last rendered face (at the screen's device-pixel ratio), and the
+    // two inner buttons.
     QImage FaceImage() const { return face_; }
     QPushButton* GraphicalButton() const { return theButton_; }
     QPushButton* StandardButton() const { return theStdButton_; }
@@ -136,6 +137,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -278,6 +278,25 @@ TEST_F(DButtonTest, WhileLockedSettersDoNotRenderAndUnlockRendersOnce) {
     EXPECT_NE(button.FaceImage(), before);
 }
 
+// A new palette (a dark theme) or font reaches the rendered face at once.
+TEST_F(DButtonTest, FaceFollowsPaletteAndFontChanges) {
+    button.SetCaption(QStringLiteral("Выход"));
+    const QRgb light = button.FaceImage().pixel(0, 0);
+    QPalette dark = button.palette();
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x38));
+    dark.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xe0));
+    button.setPalette(dark);
+    const QImage darkFace = button.FaceImage();
+    EXPECT_NE(light, qRgb(0x30, 0x30, 0x38));
+    EXPECT_EQ(darkFace.pixel(0, 0), qRgb(0x30, 0x30, 0x38));
+    EXPECT_GT(vxtest::CountPixels(darkFace, qRgb(0xf0, 0xf0, 0xe0)), 0) << "the caption in the new text colour";
+
+    QFont larger = button.font();
+    larger.setPixelSize(20);
+    button.setFont(larger);
+    EXPECT_NE(button.FaceImage(), darkFace);
+}
+
 TEST_F(DButtonTest, InnerClicksAndTheDefaultAndCancelKeysRaiseClick) {
     QSignalSpy clicks(&button, &DButton::Click);
     button.GraphicalButton()->click();
