@@ -5,6 +5,7 @@
 #include "controls/ErrorTrap.h"
 #include "controls/OleColor.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 #include "controls/ScreenMetrics.h"
 #include "controls/StandardPictures.h"
 
@@ -16,6 +17,10 @@
 #include <QShortcut>
 
 namespace vx {
+
+namespace {
+const PropertyTable<DButton>& DButtonProperties();
+}
 
 namespace {
 constexpr const char* kModule = "DButton";
@@ -44,6 +49,10 @@ DButton::DButton(QWidget* parent) : QWidget(parent) {
     ReportingTrap(kModule, "UserControl_Initialize", [this](int& step) {
         step = 100;
         ShowButtonForSetting(IsButtonPicsAllowed());
+        step = 110;
+        updateLocked_ = true;
+        ApplyDefaults(*this, DButtonProperties());
+        updateLocked_ = false;
     });
     LayOutInnerButtons();
 }
@@ -213,19 +222,32 @@ void DButton::NonThrowing(const char* procedureName, const std::function<void()>
 
 // ---- property bag --------------------------------------------------------
 
+// The defaults, in the order the properties are loaded.
+namespace {
+const PropertyTable<DButton>& DButtonProperties() {
+    static const PropertyTable<DButton> table = {
+        Persisted<DButton>("Caption", QString(), &DButton::Caption, &DButton::SetCaption),
+        Persisted<DButton>("Enabled", true, &DButton::Enabled, &DButton::SetEnabled),
+        Persisted<DButton>("PicturePosition", ppOnLeft, &DButton::PicturePosition, &DButton::SetPicturePosition),
+        Persisted<DButton>("CaptionPosition", cpAnchorWithPicture, &DButton::CaptionPosition,
+                           &DButton::SetCaptionPosition),
+        Persisted<DButton>("DistBeforePicture", 60, &DButton::DistBeforePicture, &DButton::SetDistBeforePicture),
+        Persisted<DButton>("DistAfterPicture", 120, &DButton::DistAfterPicture, &DButton::SetDistAfterPicture),
+        Persisted<DButton>("StandardPicture", spCustom, &DButton::StandardPicture, &DButton::SetStandardPicture),
+        Persisted<DButton>("Picture", QPixmap(), &DButton::Picture, &DButton::SetPicture),
+        Persisted<DButton>("PictureWidth", 0, &DButton::PictureWidth, &DButton::SetPictureWidth),
+        Persisted<DButton>("PictureHeight", 0, &DButton::PictureHeight, &DButton::SetPictureHeight),
+    };
+    return table;
+}
+}  // namespace
+
 void DButton::InitProperties() {
     PropagatingTrap(kModule, "UserControl_InitProperties", [this](int& step) {
         step = 100;
         LockUpdate();
         step = 110;
-        SetCaption(QString());
-        SetEnabled(true);
-        SetPicturePosition(ppOnLeft);
-        SetCaptionPosition(cpAnchorWithPicture);
-        SetDistBeforePicture(60);
-        SetDistAfterPicture(120);
-        SetPictureWidth(0);
-        SetPictureHeight(0);
+        ApplyDefaults(*this, DButtonProperties());
         step = 120;
         RefreshDefaultCancel();
         step = 130;
@@ -237,29 +259,7 @@ void DButton::ReadProperties(const PropertyBag& bag) {
     PropagatingTrap(kModule, "UserControl_ReadProperties", [&](int& step) {
         step = 100;
         LockUpdate();
-        step = 110;
-        SetCaption(bag.ReadProperty(QStringLiteral("Caption"), QString()).toString());
-        step = 120;
-        SetEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
-        step = 130;
-        SetPicturePosition(static_cast<EnButtonPicturePosition>(
-            bag.ReadProperty(QStringLiteral("PicturePosition"), int(ppOnLeft)).toInt()));
-        step = 140;
-        SetCaptionPosition(static_cast<EnButtonCaptionPosition>(
-            bag.ReadProperty(QStringLiteral("CaptionPosition"), int(cpAnchorWithPicture)).toInt()));
-        step = 150;
-        SetDistBeforePicture(bag.ReadProperty(QStringLiteral("DistBeforePicture"), 60).toInt());
-        step = 160;
-        SetDistAfterPicture(bag.ReadProperty(QStringLiteral("DistAfterPicture"), 120).toInt());
-        step = 170;
-        SetStandardPicture(static_cast<EnButtonStandardPicture>(
-            bag.ReadProperty(QStringLiteral("StandardPicture"), int(spCustom)).toInt()));
-        step = 180;
-        SetPicture(bag.ReadProperty(QStringLiteral("Picture"), QPixmap()).value<QPixmap>());
-        step = 190;
-        SetPictureWidth(bag.ReadProperty(QStringLiteral("PictureWidth"), 0).toInt());
-        step = 200;
-        SetPictureHeight(bag.ReadProperty(QStringLiteral("PictureHeight"), 0).toInt());
+        ReadFromBag(*this, DButtonProperties(), bag, &step);   // steps 110 to 200
         step = 210;
         RefreshDefaultCancel();
         step = 220;
@@ -272,16 +272,7 @@ void DButton::WriteProperties(PropertyBag& bag) {
         step = 100;
         LockUpdate();
         step = 110;
-        bag.WriteProperty(QStringLiteral("Caption"), caption_, QString());
-        bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
-        bag.WriteProperty(QStringLiteral("PicturePosition"), picturePosition_, int(ppOnLeft));
-        bag.WriteProperty(QStringLiteral("CaptionPosition"), captionPosition_, int(cpAnchorWithPicture));
-        bag.WriteProperty(QStringLiteral("DistBeforePicture"), distBeforePicture_, 60);
-        bag.WriteProperty(QStringLiteral("DistAfterPicture"), distAfterPicture_, 120);
-        bag.WriteProperty(QStringLiteral("StandardPicture"), standardPicture_, int(spCustom));
-        bag.WriteProperty(QStringLiteral("Picture"), picture_, QPixmap());
-        bag.WriteProperty(QStringLiteral("PictureWidth"), pictureWidth_, 0);
-        bag.WriteProperty(QStringLiteral("PictureHeight"), pictureHeight_, 0);
+        WriteToBag(*this, DButtonProperties(), bag);
         step = 120;
         UnlockUpdate();
     });

@@ -157,13 +157,14 @@ private:
     QShortcut* escapeKey_ = nullptr;
     QImage face_;
 
+    // The properties; a new control's values are in the property table.
     QString caption_;
-    bool enabled_ = true;
-    int picturePosition_ = ppOnLeft;
-    int captionPosition_ = cpAnchorWithPicture;
-    int distBeforePicture_ = 60;
-    int distAfterPicture_ = 120;
-    int standardPicture_ = spCustom;
+    bool enabled_ = false;
+    int picturePosition_ = 0;
+    int captionPosition_ = 0;
+    int distBeforePicture_ = 0;
+    int distAfterPicture_ = 0;
+    int standardPicture_ = 0;
     QPixmap picture_;
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;

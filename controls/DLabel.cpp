@@ -4,6 +4,7 @@
 #include "controls/DrawingTools.h"
 #include "controls/LabelLines.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 #include "controls/ScreenMetrics.h"
 
 #include <QFontMetrics>
@@ -13,6 +14,10 @@
 #include <utility>
 
 namespace vx {
+
+namespace {
+const PropertyTable<DLabel>& DLabelProperties();
+}
 
 short MouseButtonCode(Qt::MouseButtons buttons) {
     short code = 0;
@@ -38,7 +43,11 @@ short ShiftCode(Qt::KeyboardModifiers modifiers) {
 
 DLabel::DLabel(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    // A label made has a font object of its own, of the surface's font.
     SetFontObject(std::make_shared<vx::FontObject>(QWidget::font()));
+    LockUpdate();
+    ApplyDefaults(*this, DLabelProperties(), false);
+    updateLocked_ = false;
 }
 
 // ---- properties ----------------------------------------------------------
@@ -173,45 +182,39 @@ int DLabel::GetTextHeight() const {
 
 // ---- property bag --------------------------------------------------------
 
+// The defaults, in the order the properties are loaded.
+namespace {
+const PropertyTable<DLabel>& DLabelProperties() {
+    static const PropertyTable<DLabel> table = {
+        Persisted<DLabel>("Caption", QString(), &DLabel::Caption, &DLabel::SetCaption),
+        Persisted<DLabel>("LineBreakChar", QString(), &DLabel::LineBreakChar, &DLabel::SetLineBreakChar),
+        Persisted<DLabel>("AlignmentH", alLeftJustify, &DLabel::AlignmentH, &DLabel::SetAlignmentH),
+        Persisted<DLabel>("AlignmentV", alTopJustify, &DLabel::AlignmentV, &DLabel::SetAlignmentV),
+        FontProperty<DLabel>(false),
+        Persisted<DLabel>("ForeColor", syscolor::ButtonText, &DLabel::ForeColor, &DLabel::SetForeColor),
+        Persisted<DLabel>("BackColor", syscolor::ButtonFace, &DLabel::BackColor, &DLabel::SetBackColor),
+        Persisted<DLabel>("Enabled", true, &DLabel::Enabled, &DLabel::SetEnabled),
+        Persisted<DLabel>("EngraveDisabled", true, &DLabel::EngraveDisabled, &DLabel::SetEngraveDisabled),
+        NotPersisted<DLabel>("DrawFocusedBar", false, &DLabel::SetDrawFocusedBar),
+    };
+    return table;
+}
+}  // namespace
+
 void DLabel::InitProperties() {
     LockUpdate();
-    SetAlignmentH(alLeftJustify);
-    SetAlignmentV(alTopJustify);
-    SetCaption(QString());
-    SetEnabled(true);
-    SetFontObject(GetDefaultFont());
-    SetForeColor(syscolor::ButtonText);
-    SetBackColor(syscolor::ButtonFace);
-    SetDrawFocusedBar(false);
-    SetLineBreakChar(QString());
-    SetEngraveDisabled(true);
+    ApplyDefaults(*this, DLabelProperties());
     UnlockUpdate();
 }
 
 void DLabel::ReadProperties(const PropertyBag& bag) {
     LockUpdate();
-    SetCaption(bag.ReadProperty(QStringLiteral("Caption"), QString()).toString());
-    SetLineBreakChar(bag.ReadProperty(QStringLiteral("LineBreakChar"), QString()).toString());
-    SetAlignmentH(static_cast<EnAlignmentH>(bag.ReadProperty(QStringLiteral("AlignmentH"), 0).toInt()));
-    SetAlignmentV(static_cast<EnAlignmentV>(bag.ReadProperty(QStringLiteral("AlignmentV"), 0).toInt()));
-    SetFontObject(ReadFontProperty(bag));
-    SetForeColor(bag.ReadProperty(QStringLiteral("ForeColor"), syscolor::ButtonText).toUInt());
-    SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), syscolor::ButtonFace).toUInt());
-    SetEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
-    SetEngraveDisabled(bag.ReadProperty(QStringLiteral("EngraveDisabled"), true).toBool());
+    ReadFromBag(*this, DLabelProperties(), bag);
     UnlockUpdate();
 }
 
 void DLabel::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty(QStringLiteral("Caption"), caption_, QString());
-    bag.WriteProperty(QStringLiteral("LineBreakChar"), lineBreakChar_, QString());
-    bag.WriteProperty(QStringLiteral("AlignmentH"), alignmentH_, 0);
-    bag.WriteProperty(QStringLiteral("AlignmentV"), alignmentV_, 0);
-    WriteFontProperty(bag, font_.Object());
-    bag.WriteProperty(QStringLiteral("ForeColor"), foreColor_, syscolor::ButtonText);
-    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, syscolor::ButtonFace);
-    bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
-    bag.WriteProperty(QStringLiteral("EngraveDisabled"), engraveDisabled_, true);
+    WriteToBag(*this, DLabelProperties(), bag);
 }
 
 // ---- painting ------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "controls/DrawingTools.h"
 #include "controls/MapToRange.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 #include "controls/ScreenMetrics.h"
 
 #include <QFontMetrics>
@@ -12,8 +13,14 @@
 
 namespace vx {
 
+namespace {
+const PropertyTable<DProgressBar>& DProgressBarProperties();
+}
+
 DProgressBar::DProgressBar(QWidget* parent) : QWidget(parent) {
-    SetFontObject(GetDefaultFont());
+    LockUpdate();
+    ApplyDefaults(*this, DProgressBarProperties());
+    updateLocked_ = false;
 }
 
 void DProgressBar::Changed() {
@@ -123,52 +130,43 @@ void DProgressBar::UnlockUpdate() {
 
 // ---- property bag --------------------------------------------------------
 
+// The defaults, in the order the properties are loaded. The bag's default of
+// Max is 0, not the 100 of a new control: a new control's Max is stored, and a
+// Max of 0 is read back as 0.
+namespace {
+const PropertyTable<DProgressBar>& DProgressBarProperties() {
+    using B = DProgressBar;
+    static const PropertyTable<B> table = {
+        Persisted<B>("Min", 0.0, &B::Min, &B::SetMin),
+        Persisted<B>("Max", 100.0, &B::Max, &B::SetMax, 0.0),
+        Persisted<B>("Value", 0.0, &B::Value, &B::SetValue),
+        Persisted<B>("Text", QString(), &B::Text, &B::SetText),
+        Persisted<B>("TextIndent", 60, &B::TextIndent, &B::SetTextIndent),
+        Persisted<B>("TextAlignment", 0, &B::TextAlignment, &B::SetTextAlignment),
+        Persisted<B>("BarColor", syscolor::Highlight, &B::BarColor, &B::SetBarColor),
+        Persisted<B>("TextOverBarColor", syscolor::HighlightText, &B::TextOverBarColor, &B::SetTextOverBarColor),
+        Persisted<B>("TextOverBackColor", syscolor::ButtonText, &B::TextOverBackColor, &B::SetTextOverBackColor),
+        FontProperty<B>(false),
+        Persisted<B>("BorderClearance", 0, &B::BorderClearance, &B::SetBorderClearance),
+    };
+    return table;
+}
+}  // namespace
+
 void DProgressBar::InitProperties() {
     LockUpdate();
-    SetMin(0);
-    SetMax(100);
-    SetValue(0);
-    SetText(QString());
-    SetTextIndent(60);
-    SetTextAlignment(0);
-    SetBarColor(syscolor::Highlight);
-    SetTextOverBarColor(syscolor::HighlightText);
-    SetTextOverBackColor(syscolor::ButtonText);
-    SetFontObject(GetDefaultFont());
-    SetBorderClearance(0);
+    ApplyDefaults(*this, DProgressBarProperties());
     UnlockUpdate();
 }
 
-// The bag's default of Max is 0, not the 100 of a new control: a new control's
-// Max is stored, and a Max of 0 is read back as 0.
 void DProgressBar::ReadProperties(const PropertyBag& bag) {
     LockUpdate();
-    SetMin(bag.ReadProperty(QStringLiteral("Min"), 0.0).toDouble());
-    SetMax(bag.ReadProperty(QStringLiteral("Max"), 0.0).toDouble());
-    SetValue(bag.ReadProperty(QStringLiteral("Value"), 0.0).toDouble());
-    SetText(bag.ReadProperty(QStringLiteral("Text"), QString()).toString());
-    SetTextIndent(bag.ReadProperty(QStringLiteral("TextIndent"), 60).toInt());
-    SetTextAlignment(bag.ReadProperty(QStringLiteral("TextAlignment"), 0).toInt());
-    SetBarColor(bag.ReadProperty(QStringLiteral("BarColor"), syscolor::Highlight).toUInt());
-    SetTextOverBarColor(bag.ReadProperty(QStringLiteral("TextOverBarColor"), syscolor::HighlightText).toUInt());
-    SetTextOverBackColor(bag.ReadProperty(QStringLiteral("TextOverBackColor"), syscolor::ButtonText).toUInt());
-    SetFontObject(ReadFontProperty(bag));
-    SetBorderClearance(bag.ReadProperty(QStringLiteral("BorderClearance"), 0).toInt());
+    ReadFromBag(*this, DProgressBarProperties(), bag);
     UnlockUpdate();
 }
 
 void DProgressBar::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty(QStringLiteral("Min"), min_, 0.0);
-    bag.WriteProperty(QStringLiteral("Max"), max_, 0.0);
-    bag.WriteProperty(QStringLiteral("Value"), value_, 0.0);
-    bag.WriteProperty(QStringLiteral("Text"), text_, QString());
-    bag.WriteProperty(QStringLiteral("TextIndent"), textIndent_, 60);
-    bag.WriteProperty(QStringLiteral("TextAlignment"), textAlignment_, 0);
-    bag.WriteProperty(QStringLiteral("BarColor"), barColor_, syscolor::Highlight);
-    bag.WriteProperty(QStringLiteral("TextOverBarColor"), textOverBarColor_, syscolor::HighlightText);
-    bag.WriteProperty(QStringLiteral("TextOverBackColor"), textOverBackColor_, syscolor::ButtonText);
-    WriteFontProperty(bag, font_.Object());
-    bag.WriteProperty(QStringLiteral("BorderClearance"), borderClearance_, 0);
+    WriteToBag(*this, DProgressBarProperties(), bag);
 }
 
 // ---- drawing -------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "controls/ClampedInt.h"
 #include "controls/MapToRange.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 #include "controls/ScreenMetrics.h"
 
 #include <QFontMetrics>
@@ -12,6 +13,10 @@
 #include <numbers>
 
 namespace vx {
+
+namespace {
+const PropertyTable<DProgressPie>& DProgressPieProperties();
+}
 
 namespace {
 
@@ -46,7 +51,9 @@ void DrawFilledPart(QPainter& painter, const QRectF& disc, double a) {
 }  // namespace
 
 DProgressPie::DProgressPie(QWidget* parent) : QWidget(parent) {
-    SetFontObject(GetDefaultFont());
+    LockUpdate();
+    ApplyDefaults(*this, DProgressPieProperties());
+    updateLocked_ = false;
 }
 
 void DProgressPie::Changed() {
@@ -188,63 +195,46 @@ void DProgressPie::UnlockUpdate() {
 
 // ---- property bag --------------------------------------------------------
 
+// The defaults, in the order the properties are loaded. As for the bar, the
+// bag's default of Max and Max2 is 0.
+namespace {
+const PropertyTable<DProgressPie>& DProgressPieProperties() {
+    using P = DProgressPie;
+    static const PropertyTable<P> table = {
+        Persisted<P>("Min", 0.0, &P::Min, &P::SetMin),
+        Persisted<P>("Max", 100.0, &P::Max, &P::SetMax, 0.0),
+        Persisted<P>("Value", 0.0, &P::Value, &P::SetValue),
+        Persisted<P>("Min2", 0.0, &P::Min2, &P::SetMin2),
+        Persisted<P>("Max2", 100.0, &P::Max2, &P::SetMax2, 0.0),
+        Persisted<P>("Value2", 0.0, &P::Value2, &P::SetValue2),
+        Persisted<P>("Radius2Part", 0.0, &P::Radius2Part, &P::SetRadius2Part),
+        Persisted<P>("Text", QString(), &P::Text, &P::SetText),
+        Persisted<P>("TextColor", 0x00FF00u, &P::TextColor, &P::SetTextColor),
+        Persisted<P>("PieColor", 0u, &P::PieColor, &P::SetPieColor),
+        Persisted<P>("PieBackColor", 0xFFFFFFu, &P::PieBackColor, &P::SetPieBackColor),
+        Persisted<P>("PieColor2", 0u, &P::PieColor2, &P::SetPieColor2),
+        Persisted<P>("PieBackColor2", 0xFFFFFFu, &P::PieBackColor2, &P::SetPieBackColor2),
+        FontProperty<P>(false),
+        Persisted<P>("BorderClearance", 0, &P::BorderClearance, &P::SetBorderClearance),
+    };
+    return table;
+}
+}  // namespace
+
 void DProgressPie::InitProperties() {
     LockUpdate();
-    SetMin(0);
-    SetMax(100);
-    SetValue(0);
-    SetMin2(0);
-    SetMax2(100);
-    SetValue2(0);
-    SetRadius2Part(0);
-    SetText(QString());
-    SetTextColor(0x00FF00);
-    SetPieColor(0);
-    SetPieBackColor(0xFFFFFF);
-    SetPieColor2(0);
-    SetPieBackColor2(0xFFFFFF);
-    SetFontObject(GetDefaultFont());
-    SetBorderClearance(0);
+    ApplyDefaults(*this, DProgressPieProperties());
     UnlockUpdate();
 }
 
-// As for the bar, the bag's default of Max and Max2 is 0.
 void DProgressPie::ReadProperties(const PropertyBag& bag) {
     LockUpdate();
-    SetMin(bag.ReadProperty(QStringLiteral("Min"), 0.0).toDouble());
-    SetMax(bag.ReadProperty(QStringLiteral("Max"), 0.0).toDouble());
-    SetValue(bag.ReadProperty(QStringLiteral("Value"), 0.0).toDouble());
-    SetMin2(bag.ReadProperty(QStringLiteral("Min2"), 0.0).toDouble());
-    SetMax2(bag.ReadProperty(QStringLiteral("Max2"), 0.0).toDouble());
-    SetValue2(bag.ReadProperty(QStringLiteral("Value2"), 0.0).toDouble());
-    SetRadius2Part(bag.ReadProperty(QStringLiteral("Radius2Part"), 0.0).toDouble());
-    SetText(bag.ReadProperty(QStringLiteral("Text"), QString()).toString());
-    SetTextColor(bag.ReadProperty(QStringLiteral("TextColor"), 0x00FF00u).toUInt());
-    SetPieColor(bag.ReadProperty(QStringLiteral("PieColor"), 0u).toUInt());
-    SetPieBackColor(bag.ReadProperty(QStringLiteral("PieBackColor"), 0xFFFFFFu).toUInt());
-    SetPieColor2(bag.ReadProperty(QStringLiteral("PieColor2"), 0u).toUInt());
-    SetPieBackColor2(bag.ReadProperty(QStringLiteral("PieBackColor2"), 0xFFFFFFu).toUInt());
-    SetFontObject(ReadFontProperty(bag));
-    SetBorderClearance(bag.ReadProperty(QStringLiteral("BorderClearance"), 0).toInt());
+    ReadFromBag(*this, DProgressPieProperties(), bag);
     UnlockUpdate();
 }
 
 void DProgressPie::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty(QStringLiteral("Min"), min_, 0.0);
-    bag.WriteProperty(QStringLiteral("Max"), max_, 0.0);
-    bag.WriteProperty(QStringLiteral("Value"), value_, 0.0);
-    bag.WriteProperty(QStringLiteral("Min2"), min2_, 0.0);
-    bag.WriteProperty(QStringLiteral("Max2"), max2_, 0.0);
-    bag.WriteProperty(QStringLiteral("Value2"), value2_, 0.0);
-    bag.WriteProperty(QStringLiteral("Radius2Part"), radius2Part_, 0.0);
-    bag.WriteProperty(QStringLiteral("Text"), text_, QString());
-    bag.WriteProperty(QStringLiteral("TextColor"), textColor_, 0x00FF00u);
-    bag.WriteProperty(QStringLiteral("PieColor"), pieColor_, 0u);
-    bag.WriteProperty(QStringLiteral("PieBackColor"), pieBackColor_, 0xFFFFFFu);
-    bag.WriteProperty(QStringLiteral("PieColor2"), pieColor2_, 0u);
-    bag.WriteProperty(QStringLiteral("PieBackColor2"), pieBackColor2_, 0xFFFFFFu);
-    WriteFontProperty(bag, font_.Object());
-    bag.WriteProperty(QStringLiteral("BorderClearance"), borderClearance_, 0);
+    WriteToBag(*this, DProgressPieProperties(), bag);
 }
 
 // ---- drawing -------------------------------------------------------------

@@ -4,14 +4,19 @@
 #include "controls/DrawingTools.h"
 #include "controls/OleColor.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 
 #include <QPainter>
 #include <algorithm>
 
 namespace vx {
 
+namespace {
+const PropertyTable<DStitch>& DStitchProperties();
+}
+
 DStitch::DStitch(QWidget* parent) : QWidget(parent) {
-    ApplySize();
+    InitProperties();
 }
 
 QSize DStitch::sizeHint() const {
@@ -91,31 +96,35 @@ void DStitch::setGeometry(const QRect& geometry) {
     QWidget::setGeometry(geometry);
 }
 
+// The defaults, in the order the properties are loaded.
+namespace {
+const PropertyTable<DStitch>& DStitchProperties() {
+    static const PropertyTable<DStitch> table = {
+        Persisted<DStitch>("StitchType", stSharpenedStitch, &DStitch::StitchType, &DStitch::SetStitchType),
+        Persisted<DStitch>("StitchWidth", 2, &DStitch::StitchWidth, &DStitch::SetStitchWidth),
+        Persisted<DStitch>("StitchOrient", soHorizontalStitch, &DStitch::StitchOrient, &DStitch::SetStitchOrient),
+        Persisted<DStitch>("StitchEnding", seFascaEnding, &DStitch::StitchEnding, &DStitch::SetStitchEnding),
+    };
+    return table;
+}
+}  // namespace
+
 void DStitch::InitProperties() {
     updateLocked_ = true;
-    SetStitchType(stSharpenedStitch);
-    SetStitchWidth(2);
-    SetStitchOrient(soHorizontalStitch);
-    SetStitchEnding(seFascaEnding);
+    ApplyDefaults(*this, DStitchProperties());
     updateLocked_ = false;
     Changed();
 }
 
 void DStitch::ReadProperties(const PropertyBag& bag) {
     updateLocked_ = true;
-    SetStitchType(static_cast<EnStitchType>(bag.ReadProperty(QStringLiteral("StitchType"), 1).toInt()));
-    SetStitchWidth(bag.ReadProperty(QStringLiteral("StitchWidth"), 2).toInt());
-    SetStitchOrient(static_cast<EnStitchOrient>(bag.ReadProperty(QStringLiteral("StitchOrient"), 0).toInt()));
-    SetStitchEnding(static_cast<EnStitchEnding>(bag.ReadProperty(QStringLiteral("StitchEnding"), 1).toInt()));
+    ReadFromBag(*this, DStitchProperties(), bag);
     updateLocked_ = false;
     Changed();
 }
 
 void DStitch::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty(QStringLiteral("StitchType"), stitchType_, 1);
-    bag.WriteProperty(QStringLiteral("StitchWidth"), stitchWidth_, 2);
-    bag.WriteProperty(QStringLiteral("StitchOrient"), stitchOrient_, 0);
-    bag.WriteProperty(QStringLiteral("StitchEnding"), stitchEnding_, 1);
+    WriteToBag(*this, DStitchProperties(), bag);
 }
 
 void DStitch::paintEvent(QPaintEvent*) {

@@ -66,10 +66,11 @@ private:
     void ApplySize();
     void Changed();
 
-    int stitchWidth_ = 2;
-    int stitchType_ = stSharpenedStitch;
-    int stitchOrient_ = soHorizontalStitch;
-    int stitchEnding_ = seFascaEnding;
+    // The properties; a new control's values are in the property table.
+    int stitchWidth_ = 0;
+    int stitchType_ = 0;
+    int stitchOrient_ = 0;
+    int stitchEnding_ = 0;
     bool updateLocked_ = false;
     QSize askedSize_;                   // the last size asked for through resize or setGeometry
     std::optional<int> lengthToKeep_;   // set by an orientation change until the size is applied

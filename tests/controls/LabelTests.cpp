@@ -81,8 +81,9 @@ TEST(LabelLinesTest, MeasuresEachCharacterOnceAndLosesNone) {
         const QStringList lines = BreakLabelLines(text, width, {}, counting);
         EXPECT_LE(measured, text.size()) << width;
         EXPECT_EQ(lines.join(QString()), text) << width;
-        if (width == 100'000'000)
+        if (width == 100'000'000) {
             EXPECT_EQ(lines.size(), 1);
+        }
     }
 }
 
