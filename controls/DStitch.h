@@ -1,7 +1,7 @@
 #pragma once
 // DStitch: a 3-D separator line several pixels thick, horizontal or vertical,
 // raised or sunk, with optional bevelled ends. Whatever thickness the form
-// gives it, it keeps StitchWidth + 1 pixels across.
+// gives it, it keeps StitchWidth + 1 pixels across; turned, it keeps its length.
 
 #include "controls/ControlEnums.h"
 #include "controls/VXExport.h"
