@@ -355,6 +355,8 @@ void WindowTest::tabChangeAsksFirst() {
     answerer.AnswerNext(proceed);
     QTest::mouseClick(c.SSTab1->tabBar(), Qt::LeftButton, {}, c.SSTab1->tabBar()->tabRect(1).center());
     QCOMPARE(answerer.Shown, 1);
+    QCOMPARE(answerer.Title, QStringLiteral("Norvik: Финансовый анализ"));
+    QCOMPARE(answerer.Text, QStringLiteral("При переходе в другой режим работы все данные текущего режима будут потеряны."));
     QCOMPARE(c.SSTab1->currentIndex(), proceed ? 1 : 0);
     QCOMPARE(f.shell.SSTab1, proceed ? 1 : 0);
     QCOMPARE(c.ListView1->model()->rowCount(), proceed ? 0 : 1);
