@@ -186,5 +186,45 @@ TEST_F(DatabaseSourceTest, PeriodTicksAndButtons) {
     EXPECT_EQ(host_.State.ListView1.Count(), 0);
 }
 
+struct PreviewCase {
+    const char* name;
+    const char16_t* file;
+    bool refusedAsNdfl2;
+};
+class PreviewNames : public DatabaseSourceTest, public ::testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(PreviewNames, OnlyANameStartingWithNdfl2IsRefused) {
+    // The files do not exist: a file that is previewed fails in the component
+    // and its error text is shown; a 2-НДФЛ name never reaches it.
+    source_.PreviewPrintedForm(temp_.filePath(QString::fromUtf16(GetParam().file)));
+    ASSERT_EQ(ui_.Messages.size(), 1);
+    if (GetParam().refusedAsNdfl2) {
+        EXPECT_EQ(ui_.Messages[0].Text, accounting_msg::Ndfl2PreviewMissing());
+        EXPECT_EQ(ui_.Messages[0].Icon(), mb::Information);
+        EXPECT_EQ(ui_.Messages[0].Title, QStringLiteral("Norvik: Финансовый анализ"));
+    } else {
+        EXPECT_TRUE(ui_.Messages[0].Text.startsWith(QStringLiteral("Ошибка при попытке просмотра: "))) << ui_.Messages[0].Text.toStdString();
+        EXPECT_EQ(ui_.Messages[0].Icon(), 0);
+        EXPECT_EQ(ui_.Messages[0].Title, QString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreviewNames,
+    ::testing::Values(PreviewCase{"UpperCase", u"NO_NDFL2_7701_1.xml", true},
+                      PreviewCase{"LowerCase", u"no_ndfl2_7701_1.xml", true},
+                      PreviewCase{"NameFurtherIn", u"NO_NDS_NO_NDFL2_1.xml", false},
+                      PreviewCase{"ShorterThanNine", u"NO_NDFL.xml", false}),
+    [](const ::testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseSourceTest, PreviewWithoutTheProductSaysSoAndEmptyPathDoesNothing) {
+    source_.PreviewPrintedForm(QString());
+    EXPECT_TRUE(ui_.Messages.isEmpty());
+    ASSERT_TRUE(UnregisterComponentClass(QStringLiteral("NV_Cooperation.NVPrinting"), false));
+    source_.PreviewPrintedForm(temp_.filePath(QStringLiteral("NO_NDS_1.xml")));
+    ASSERT_EQ(ui_.Messages.size(), 1);
+    EXPECT_EQ(ui_.Messages[0].Icon(), mb::Critical);
+}
+
 }  // namespace
 }  // namespace nv::test
