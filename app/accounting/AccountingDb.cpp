@@ -275,4 +275,43 @@ Recordset AccountingDb::Execute(const QString& accessSql) {
     return Recordset(std::move(rows));
 }
 
+QString AccountingDb::RowReader::Text(int column) const {
+    auto* statement = static_cast<sqlite3_stmt*>(statement_);
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(statement, column);
+        if (d == static_cast<double>(static_cast<qint64>(d)))
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d);
+    }
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    }
+}
+
+void AccountingDb::ExecuteEach(const QString& accessSql, const std::function<void(const RowReader&)>& row) {
+    if (db_ == nullptr)
+        RaiseError(kDatabaseError, QStringLiteral("Operation is not allowed when the object is closed."), kSource);
+    const QByteArray sql = TranslateAccessSql(accessSql).toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(statement);
+        RaiseError(kDatabaseError, QStringLiteral("%1: %2").arg(why, accessSql), kSource);
+    }
+    struct Finalize {
+        sqlite3_stmt* s;
+        ~Finalize() { sqlite3_finalize(s); }
+    } finalize{statement};
+    const RowReader reader(statement);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        row(reader);
+    if (rc != SQLITE_DONE)
+        RaiseError(kDatabaseError, QStringLiteral("%1: %2").arg(QString::fromUtf8(sqlite3_errmsg(db_)), accessSql), kSource);
+}
+
 }  // namespace nv

@@ -30,6 +30,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -79,6 +80,19 @@ public:
     int State() const { return db_ != nullptr ? 1 : 0; }
 
     Recordset Execute(const QString& accessSql);
+
+    // The same statement read row by row without keeping the rows: row(r) is
+    // called for each, r.Text(i) giving column i as text ("" for NULL). For
+    // long results (the taxpayer list) that need only some columns as text.
+    class RowReader {
+    public:
+        explicit RowReader(void* statement) : statement_(statement) {}
+        QString Text(int column) const;
+
+    private:
+        void* statement_;
+    };
+    void ExecuteEach(const QString& accessSql, const std::function<void(const RowReader&)>& row);
 
     // The SQLite file the connection uses (after Open): norvik.db or the Jet cache.
     const QString& DatabaseFile() const { return file_; }

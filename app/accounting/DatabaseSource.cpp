@@ -103,11 +103,9 @@ void DatabaseSource::RunSearch(const QString& text) {
             AccountingDb_.Close();
         AccountingDb_.Open();
         CloseWhenDone closing{AccountingDb_};
-        Recordset found = AccountingDb_.Execute(TaxpayerSearchStatement(trimmed));
-        rows.reserve(static_cast<size_t>(found.RecordCount()));
-        for (; !found.IsEOF(); found.MoveNext())
-            rows.push_back({found.Text(0) + QStringLiteral(": ") + found.Text(3), found.Text(5), found.Text(6),
-                            found.Text(7)});
+        AccountingDb_.ExecuteEach(TaxpayerSearchStatement(trimmed), [&rows](const AccountingDb::RowReader& r) {
+            rows.push_back({r.Text(0) + QStringLiteral(": ") + r.Text(3), r.Text(5), r.Text(6), r.Text(7)});
+        });
     }
     taxpayers_.Replace(std::move(rows));
     host.WindowIntake().TaxpayerListCount = taxpayers_.Count();

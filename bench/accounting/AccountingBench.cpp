@@ -75,7 +75,9 @@ std::pair<double, int> ShellTime(const QString& dbFile, const QString& sql) {
     int rows = 0;
     for (int i = 0; i < 5; ++i) {
         QProcess shell;
-        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), QStringLiteral("-cmd"), QStringLiteral(".timer on"), dbFile, sql});
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), dbFile});
+        shell.write(QStringLiteral(".timer on\n%1;\n").arg(sql).toUtf8());
+        shell.closeWriteChannel();
         if (!shell.waitForFinished(120000))
             return {-1, 0};
         const QString out = QString::fromUtf8(shell.readAllStandardOutput());
