@@ -48,7 +48,8 @@ QSize DButton::sizeHint() const {
 
 // ---- properties ----------------------------------------------------------
 
-void DButton::SetCaption(const QString& caption) {
+void DButton::setCaption(const QString& caption) {
+    const auto before = Caption();
     PropagatingTrap(kModule, "Let-Caption", [&](int& step) {
         step = 100;
         caption_ = caption;
@@ -57,9 +58,12 @@ void DButton::SetCaption(const QString& caption) {
         step = 120;
         RecalcButtonPicture();
     });
+    if (Caption() != before)
+        emit captionChanged(Caption());
 }
 
-void DButton::SetEnabled(bool enabled) {
+void DButton::setEnabled(bool enabled) {
+    const auto before = Enabled();
     PropagatingTrap(kModule, "Let-Enabled", [&](int& step) {
         step = 100;
         enabled_ = enabled;
@@ -67,45 +71,60 @@ void DButton::SetEnabled(bool enabled) {
         theButton_->setEnabled(enabled);
         theStdButton_->setEnabled(enabled);
     });
+    if (Enabled() != before)
+        emit enabledChanged(Enabled());
 }
 
-void DButton::SetPicturePosition(EnButtonPicturePosition position) {
+void DButton::setPicturePosition(EnButtonPicturePosition position) {
+    const auto before = PicturePosition();
     PropagatingTrap(kModule, "Let-PicturePosition", [&](int& step) {
         step = 100;
         picturePosition_ = position;
         step = 110;
         RecalcButtonPicture();
     });
+    if (PicturePosition() != before)
+        emit picturePositionChanged(PicturePosition());
 }
 
-void DButton::SetCaptionPosition(EnButtonCaptionPosition position) {
+void DButton::setCaptionPosition(EnButtonCaptionPosition position) {
+    const auto before = CaptionPosition();
     PropagatingTrap(kModule, "Let-CaptionPosition", [&](int& step) {
         step = 100;
         captionPosition_ = position;
         step = 110;
         RecalcButtonPicture();
     });
+    if (CaptionPosition() != before)
+        emit captionPositionChanged(CaptionPosition());
 }
 
-void DButton::SetDistBeforePicture(int twips) {
+void DButton::setDistBeforePicture(int twips) {
+    const auto before = DistBeforePicture();
     PropagatingTrap(kModule, "Let-DistBeforePicture", [&](int& step) {
         step = 100;
         distBeforePicture_ = twips;
         step = 110;
         RecalcButtonPicture();
     });
+    if (DistBeforePicture() != before)
+        emit distBeforePictureChanged(DistBeforePicture());
 }
 
-void DButton::SetDistAfterPicture(int twips) {
+void DButton::setDistAfterPicture(int twips) {
+    const auto before = DistAfterPicture();
     PropagatingTrap(kModule, "Let-DistAfterPicture", [&](int& step) {
         step = 100;
         distAfterPicture_ = twips;
         step = 110;
         RecalcButtonPicture();
     });
+    if (DistAfterPicture() != before)
+        emit distAfterPictureChanged(DistAfterPicture());
 }
 
-void DButton::SetStandardPicture(EnButtonStandardPicture picture) {
+void DButton::setStandardPicture(EnButtonStandardPicture picture) {
+    const auto before = StandardPicture();
     PropagatingTrap(kModule, "Let-StandardPicture", [&](int& step) {
         step = 100;
         standardPicture_ = picture;
@@ -114,18 +133,24 @@ void DButton::SetStandardPicture(EnButtonStandardPicture picture) {
         step = 120;
         RecalcButtonPicture();
     });
+    if (StandardPicture() != before)
+        emit standardPictureChanged(StandardPicture());
 }
 
-void DButton::SetPicture(const QPixmap& picture) {
+void DButton::setPicture(const QPixmap& picture) {
+    const auto before = Picture().cacheKey();
     PropagatingTrap(kModule, "Set-Picture", [&](int& step) {
         step = 100;
         picture_ = picture;
         step = 110;
         RecalcButtonPicture();
     });
+    if (Picture().cacheKey() != before)
+        emit pictureChanged(Picture());
 }
 
-void DButton::SetPictureWidth(int width) {
+void DButton::setPictureWidth(int width) {
+    const auto before = PictureWidth();
     PropagatingTrap(kModule, "Let-PictureWidth", [&](int& step) {
         step = 100;
         if (width >= 0)
@@ -133,9 +158,12 @@ void DButton::SetPictureWidth(int width) {
         step = 110;
         RecalcButtonPicture();
     });
+    if (PictureWidth() != before)
+        emit pictureWidthChanged(PictureWidth());
 }
 
-void DButton::SetPictureHeight(int height) {
+void DButton::setPictureHeight(int height) {
+    const auto before = PictureHeight();
     PropagatingTrap(kModule, "Let-PictureHeight", [&](int& step) {
         step = 100;
         if (height >= 0)
@@ -143,9 +171,11 @@ void DButton::SetPictureHeight(int height) {
         step = 110;
         RecalcButtonPicture();
     });
+    if (PictureHeight() != before)
+        emit pictureHeightChanged(PictureHeight());
 }
 
-void DButton::SetDefault(bool isDefault) {
+void DButton::setDefault(bool isDefault) {
     if (default_ == isDefault)
         return;
     default_ = isDefault;
@@ -155,13 +185,15 @@ void DButton::SetDefault(bool isDefault) {
         step = 100;
         RefreshDefaultCancel();
     });
+    emit defaultChanged(default_);
 }
 
-void DButton::SetCancel(bool isCancel) {
+void DButton::setCancel(bool isCancel) {
     if (cancel_ == isCancel)
         return;
     cancel_ = isCancel;
     UpdateShortcuts();
+    emit cancelChanged(cancel_);
 }
 
 // ---- property bag --------------------------------------------------------

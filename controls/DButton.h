@@ -21,48 +21,62 @@ class PropertyBag;
 
 class VX_EXPORT DButton : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
-    Q_PROPERTY(vx::EnButtonPicturePosition PicturePosition READ PicturePosition WRITE SetPicturePosition)
-    Q_PROPERTY(vx::EnButtonCaptionPosition CaptionPosition READ CaptionPosition WRITE SetCaptionPosition)
-    Q_PROPERTY(int DistBeforePicture READ DistBeforePicture WRITE SetDistBeforePicture)
-    Q_PROPERTY(int DistAfterPicture READ DistAfterPicture WRITE SetDistAfterPicture)
-    Q_PROPERTY(vx::EnButtonStandardPicture StandardPicture READ StandardPicture WRITE SetStandardPicture)
-    Q_PROPERTY(QPixmap Picture READ Picture WRITE SetPicture)
-    Q_PROPERTY(int PictureWidth READ PictureWidth WRITE SetPictureWidth)
-    Q_PROPERTY(int PictureHeight READ PictureHeight WRITE SetPictureHeight)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(vx::EnButtonPicturePosition PicturePosition READ PicturePosition WRITE setPicturePosition NOTIFY picturePositionChanged)
+    Q_PROPERTY(vx::EnButtonCaptionPosition CaptionPosition READ CaptionPosition WRITE setCaptionPosition NOTIFY captionPositionChanged)
+    Q_PROPERTY(int DistBeforePicture READ DistBeforePicture WRITE setDistBeforePicture NOTIFY distBeforePictureChanged)
+    Q_PROPERTY(int DistAfterPicture READ DistAfterPicture WRITE setDistAfterPicture NOTIFY distAfterPictureChanged)
+    Q_PROPERTY(vx::EnButtonStandardPicture StandardPicture READ StandardPicture WRITE setStandardPicture NOTIFY standardPictureChanged)
+    Q_PROPERTY(QPixmap Picture READ Picture WRITE setPicture NOTIFY pictureChanged)
+    Q_PROPERTY(int PictureWidth READ PictureWidth WRITE setPictureWidth NOTIFY pictureWidthChanged)
+    Q_PROPERTY(int PictureHeight READ PictureHeight WRITE setPictureHeight NOTIFY pictureHeightChanged)
     // Extender properties the container keeps for its default and cancel buttons.
-    Q_PROPERTY(bool Default READ Default WRITE SetDefault)
-    Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)
+    Q_PROPERTY(bool Default READ Default WRITE setDefault NOTIFY defaultChanged)
+    Q_PROPERTY(bool Cancel READ Cancel WRITE setCancel NOTIFY cancelChanged)
 
 public:
     explicit DButton(QWidget* parent = nullptr);
     ~DButton() override;
 
     QString Caption() const { return caption_; }
-    void SetCaption(const QString& caption);
+    void setCaption(const QString& caption);
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
+    void setEnabled(bool enabled);   // hides QWidget::setEnabled, so that forms reach this one
     EnButtonPicturePosition PicturePosition() const { return static_cast<EnButtonPicturePosition>(picturePosition_); }
-    void SetPicturePosition(EnButtonPicturePosition position);
+    void setPicturePosition(EnButtonPicturePosition position);
     EnButtonCaptionPosition CaptionPosition() const { return static_cast<EnButtonCaptionPosition>(captionPosition_); }
-    void SetCaptionPosition(EnButtonCaptionPosition position);
+    void setCaptionPosition(EnButtonCaptionPosition position);
     int DistBeforePicture() const { return distBeforePicture_; }
-    void SetDistBeforePicture(int twips);
+    void setDistBeforePicture(int twips);
     int DistAfterPicture() const { return distAfterPicture_; }
-    void SetDistAfterPicture(int twips);
+    void setDistAfterPicture(int twips);
     EnButtonStandardPicture StandardPicture() const { return static_cast<EnButtonStandardPicture>(standardPicture_); }
-    void SetStandardPicture(EnButtonStandardPicture picture);
+    void setStandardPicture(EnButtonStandardPicture picture);
     QPixmap Picture() const { return picture_; }
-    void SetPicture(const QPixmap& picture);
+    void setPicture(const QPixmap& picture);
     int PictureWidth() const { return pictureWidth_; }
-    void SetPictureWidth(int width);
+    void setPictureWidth(int width);
     int PictureHeight() const { return pictureHeight_; }
-    void SetPictureHeight(int height);
+    void setPictureHeight(int height);
     bool Default() const { return default_; }
-    void SetDefault(bool isDefault);
+    void setDefault(bool isDefault);
     bool Cancel() const { return cancel_; }
-    void SetCancel(bool isCancel);
+    void setCancel(bool isCancel);
+
+    // The same setters under their VB-style names, for existing callers.
+    void SetCaption(const QString& caption) { setCaption(caption); }
+    void SetEnabled(bool enabled) { setEnabled(enabled); }
+    void SetPicturePosition(EnButtonPicturePosition position) { setPicturePosition(position); }
+    void SetCaptionPosition(EnButtonCaptionPosition position) { setCaptionPosition(position); }
+    void SetDistBeforePicture(int twips) { setDistBeforePicture(twips); }
+    void SetDistAfterPicture(int twips) { setDistAfterPicture(twips); }
+    void SetStandardPicture(EnButtonStandardPicture picture) { setStandardPicture(picture); }
+    void SetPicture(const QPixmap& picture) { setPicture(picture); }
+    void SetPictureWidth(int width) { setPictureWidth(width); }
+    void SetPictureHeight(int height) { setPictureHeight(height); }
+    void SetDefault(bool isDefault) { setDefault(isDefault); }
+    void SetCancel(bool isCancel) { setCancel(isCancel); }
 
     // Property bag: a new control on a form, loading and saving.
     void InitProperties();
@@ -92,6 +106,20 @@ public:
     QSize sizeHint() const override;
 
 signals:
+    // Each property's change notification, raised when its value changed.
+    void captionChanged(const QString&);
+    void enabledChanged(bool);
+    void picturePositionChanged(vx::EnButtonPicturePosition);
+    void captionPositionChanged(vx::EnButtonCaptionPosition);
+    void distBeforePictureChanged(int);
+    void distAfterPictureChanged(int);
+    void standardPictureChanged(vx::EnButtonStandardPicture);
+    void pictureChanged(const QPixmap&);
+    void pictureWidthChanged(int);
+    void pictureHeightChanged(int);
+    void defaultChanged(bool);
+    void cancelChanged(bool);
+
     void Click();
 
 protected:

@@ -18,26 +18,78 @@ void DEllipsisLabel::Changed() {
         update();
 }
 
-void DEllipsisLabel::SetCaption(const QString& caption) { caption_ = caption; Changed(); }
-void DEllipsisLabel::SetForeColor(uint color) { foreColor_ = color; Changed(); }
-void DEllipsisLabel::SetBackColor(uint color) { backColor_ = color; Changed(); }
-void DEllipsisLabel::SetEnabled(bool enabled) { enabled_ = enabled; Changed(); }
-void DEllipsisLabel::SetEngraveDisabled(bool engrave) { engraveDisabled_ = engrave; Changed(); }
-void DEllipsisLabel::SetBorderStyle(int style) { borderStyle_ = style; Changed(); }
-void DEllipsisLabel::SetAlignmentV(EnAlignmentV alignment) { alignmentV_ = alignment; Changed(); }
-void DEllipsisLabel::SetAlignmentH(EnAlignmentH alignment) { alignmentH_ = alignment; Changed(); }
-void DEllipsisLabel::SetEllipsis(EnEllipsisType type) { ellipsis_ = type; Changed(); }
-void DEllipsisLabel::SetTextMargin(int pixels) { textMargin_ = pixels; Changed(); }
+void DEllipsisLabel::setCaption(const QString& caption) {
+    const auto before = Caption();
+    caption_ = caption; Changed();
+    if (Caption() != before)
+        emit captionChanged(Caption());
+}
+void DEllipsisLabel::setForeColor(uint color) {
+    const auto before = ForeColor();
+    foreColor_ = color; Changed();
+    if (ForeColor() != before)
+        emit foreColorChanged(ForeColor());
+}
+void DEllipsisLabel::setBackColor(uint color) {
+    const auto before = BackColor();
+    backColor_ = color; Changed();
+    if (BackColor() != before)
+        emit backColorChanged(BackColor());
+}
+void DEllipsisLabel::setEnabled(bool enabled) {
+    const auto before = Enabled();
+    enabled_ = enabled; Changed();
+    if (Enabled() != before)
+        emit enabledChanged(Enabled());
+}
+void DEllipsisLabel::setEngraveDisabled(bool engrave) {
+    const auto before = EngraveDisabled();
+    engraveDisabled_ = engrave; Changed();
+    if (EngraveDisabled() != before)
+        emit engraveDisabledChanged(EngraveDisabled());
+}
+void DEllipsisLabel::setBorderStyle(int style) {
+    const auto before = BorderStyle();
+    borderStyle_ = style; Changed();
+    if (BorderStyle() != before)
+        emit borderStyleChanged(BorderStyle());
+}
+void DEllipsisLabel::setAlignmentV(EnAlignmentV alignment) {
+    const auto before = AlignmentV();
+    alignmentV_ = alignment; Changed();
+    if (AlignmentV() != before)
+        emit alignmentVChanged(AlignmentV());
+}
+void DEllipsisLabel::setAlignmentH(EnAlignmentH alignment) {
+    const auto before = AlignmentH();
+    alignmentH_ = alignment; Changed();
+    if (AlignmentH() != before)
+        emit alignmentHChanged(AlignmentH());
+}
+void DEllipsisLabel::setEllipsis(EnEllipsisType type) {
+    const auto before = Ellipsis();
+    ellipsis_ = type; Changed();
+    if (Ellipsis() != before)
+        emit ellipsisChanged(Ellipsis());
+}
+void DEllipsisLabel::setTextMargin(int pixels) {
+    const auto before = TextMargin();
+    textMargin_ = pixels; Changed();
+    if (TextMargin() != before)
+        emit textMarginChanged(TextMargin());
+}
 
-void DEllipsisLabel::SetFont(const QFont& font) {
+void DEllipsisLabel::setFont(const QFont& font) {
     SetFontObject(std::make_shared<vx::FontObject>(font));
 }
 
 void DEllipsisLabel::SetFontObject(FontRef font) {
-    // The font applies to the surface and repaints, now and on every change of the object.
+    // The font applies to the surface, repaints and notifies, now and on every change of the object.
     const auto apply = [this] {
         QWidget::setFont(font_.Font());
         Changed();
+        if (font_.TakeValueChange())
+            emit fontChanged(font_.Font());
     };
     if (font_.Bind(this, std::move(font), apply))
         apply();

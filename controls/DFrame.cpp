@@ -9,28 +9,48 @@ namespace vx {
 
 DFrame::DFrame(QWidget* parent) : QWidget(parent) {}
 
-void DFrame::SetBorderWidth(int width) {
+// Every set repaints and tells the container, even when the value stays;
+// the property's own notification comes only with a new value.
+void DFrame::setBorderWidth(int width) {
+    const bool changed = borderWidth_ != width;
     borderWidth_ = width;
     RequestRepaint();
     emit PropertyChanged(QStringLiteral("BorderWidth"));
+    if (changed)
+        emit borderWidthChanged(width);
 }
 
-void DFrame::SetBorderType(EnBorderType type) {
+void DFrame::setBorderType(EnBorderType type) {
+    const bool changed = borderType_ != type;
     borderType_ = type;
     RequestRepaint();
     emit PropertyChanged(QStringLiteral("BorderType"));
+    if (changed)
+        emit borderTypeChanged(type);
 }
 
-void DFrame::SetBackColor(uint color) {
+void DFrame::setBackColor(uint color) {
+    const bool changed = backColor_ != color;
     backColor_ = color;
     RequestRepaint();
     emit PropertyChanged(QStringLiteral("BackColor"));
+    if (changed)
+        emit backColorChanged(color);
 }
 
 void DFrame::SetShadowColor(int index, uint color) {
+    const bool changed = shadow_[index] != color;
     shadow_[index] = color;
     RequestRepaint();
     emit PropertyChanged(QStringLiteral("ShadowColor") + QString::number(index));
+    if (!changed)
+        return;
+    switch (index) {
+    case 0: emit shadowColor0Changed(color); break;
+    case 1: emit shadowColor1Changed(color); break;
+    case 2: emit shadowColor2Changed(color); break;
+    default: emit shadowColor3Changed(color); break;
+    }
 }
 
 // ---- suspension ----------------------------------------------------------

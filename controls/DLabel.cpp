@@ -46,64 +46,93 @@ void DLabel::Changed() {
         update();
 }
 
-void DLabel::SetCaption(const QString& caption) {
+void DLabel::setCaption(const QString& caption) {
+    const auto before = Caption();
     caption_ = caption;
     Changed();
+    if (Caption() != before)
+        emit captionChanged(Caption());
 }
 
-void DLabel::SetLineBreakChar(const QString& text) {
+void DLabel::setLineBreakChar(const QString& text) {
+    const auto before = LineBreakChar();
     lineBreakChar_ = text;
     Changed();
+    if (LineBreakChar() != before)
+        emit lineBreakCharChanged(LineBreakChar());
 }
 
-void DLabel::SetAlignmentH(EnAlignmentH alignment) {
+void DLabel::setAlignmentH(EnAlignmentH alignment) {
+    const auto before = AlignmentH();
     alignmentH_ = alignment;
     Changed();
+    if (AlignmentH() != before)
+        emit alignmentHChanged(AlignmentH());
 }
 
-void DLabel::SetAlignmentV(EnAlignmentV alignment) {
+void DLabel::setAlignmentV(EnAlignmentV alignment) {
+    const auto before = AlignmentV();
     alignmentV_ = alignment;
     Changed();
+    if (AlignmentV() != before)
+        emit alignmentVChanged(AlignmentV());
 }
 
-void DLabel::SetFont(const QFont& font) {
+void DLabel::setFont(const QFont& font) {
     SetFontObject(std::make_shared<vx::FontObject>(font));
 }
 
 void DLabel::SetFontObject(FontRef font) {
-    // The font applies to the surface and repaints, now and on every change of the object.
+    // The font applies to the surface, repaints and notifies, now and on every change of the object.
     const auto apply = [this] {
         QWidget::setFont(font_.Font());
         Changed();
+        if (font_.TakeValueChange())
+            emit fontChanged(font_.Font());
     };
     if (font_.Bind(this, std::move(font), apply))
         apply();
 }
 
-void DLabel::SetForeColor(uint color) {
+void DLabel::setForeColor(uint color) {
+    const auto before = ForeColor();
     foreColor_ = color;
     Changed();
+    if (ForeColor() != before)
+        emit foreColorChanged(ForeColor());
 }
 
-void DLabel::SetBackColor(uint color) {
+void DLabel::setBackColor(uint color) {
+    const auto before = BackColor();
     backColor_ = color;
     Changed();
+    if (BackColor() != before)
+        emit backColorChanged(BackColor());
 }
 
-void DLabel::SetEnabled(bool enabled) {
+void DLabel::setEnabled(bool enabled) {
+    const auto before = Enabled();
     enabled_ = enabled;
     QWidget::setEnabled(enabled);   // a disabled label raises no mouse events
     Changed();
+    if (Enabled() != before)
+        emit enabledChanged(Enabled());
 }
 
-void DLabel::SetEngraveDisabled(bool engrave) {
+void DLabel::setEngraveDisabled(bool engrave) {
+    const auto before = EngraveDisabled();
     engraveDisabled_ = engrave;
     Changed();
+    if (EngraveDisabled() != before)
+        emit engraveDisabledChanged(EngraveDisabled());
 }
 
-void DLabel::SetDrawFocusedBar(bool draw) {
+void DLabel::setDrawFocusedBar(bool draw) {
+    const auto before = DrawFocusedBar();
     drawFocusedBar_ = draw;
     Changed();
+    if (DrawFocusedBar() != before)
+        emit drawFocusedBarChanged(DrawFocusedBar());
 }
 
 void DLabel::UnlockUpdate() {

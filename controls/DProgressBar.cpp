@@ -20,24 +20,80 @@ void DProgressBar::Changed() {
         update();
 }
 
-void DProgressBar::SetMin(double v) { min_ = v; Changed(); }
-void DProgressBar::SetMax(double v) { max_ = v; Changed(); }
-void DProgressBar::SetValue(double v) { value_ = v; Changed(); }
-void DProgressBar::SetText(const QString& text) { text_ = text; Changed(); }
-void DProgressBar::SetTextIndent(int twips) { textIndent_ = twips; Changed(); }
-void DProgressBar::SetTextAlignment(int alignment) { textAlignment_ = alignment; Changed(); }
-void DProgressBar::SetBarColor(uint color) { barColor_ = color; Changed(); }
-void DProgressBar::SetTextOverBarColor(uint color) { textOverBarColor_ = color; Changed(); }
-void DProgressBar::SetTextOverBackColor(uint color) { textOverBackColor_ = color; Changed(); }
-void DProgressBar::SetBorderClearance(int twips) { borderClearance_ = twips; Changed(); }
+void DProgressBar::setMin(double v) {
+    const auto before = Min();
+    min_ = v; Changed();
+    if (Min() != before)
+        emit minChanged(Min());
+}
+void DProgressBar::setMax(double v) {
+    const auto before = Max();
+    max_ = v; Changed();
+    if (Max() != before)
+        emit maxChanged(Max());
+}
+void DProgressBar::setValue(double v) {
+    const auto before = Value();
+    value_ = v; Changed();
+    if (Value() != before)
+        emit valueChanged(Value());
+}
+void DProgressBar::setText(const QString& text) {
+    const auto before = Text();
+    text_ = text; Changed();
+    if (Text() != before)
+        emit textChanged(Text());
+}
+void DProgressBar::setTextIndent(int twips) {
+    const auto before = TextIndent();
+    textIndent_ = twips; Changed();
+    if (TextIndent() != before)
+        emit textIndentChanged(TextIndent());
+}
+void DProgressBar::setTextAlignment(int alignment) {
+    const auto before = TextAlignment();
+    textAlignment_ = alignment; Changed();
+    if (TextAlignment() != before)
+        emit textAlignmentChanged(TextAlignment());
+}
+void DProgressBar::setBarColor(uint color) {
+    const auto before = BarColor();
+    barColor_ = color; Changed();
+    if (BarColor() != before)
+        emit barColorChanged(BarColor());
+}
+void DProgressBar::setTextOverBarColor(uint color) {
+    const auto before = TextOverBarColor();
+    textOverBarColor_ = color; Changed();
+    if (TextOverBarColor() != before)
+        emit textOverBarColorChanged(TextOverBarColor());
+}
+void DProgressBar::setTextOverBackColor(uint color) {
+    const auto before = TextOverBackColor();
+    textOverBackColor_ = color; Changed();
+    if (TextOverBackColor() != before)
+        emit textOverBackColorChanged(TextOverBackColor());
+}
+void DProgressBar::setBorderClearance(int twips) {
+    const auto before = BorderClearance();
+    borderClearance_ = twips; Changed();
+    if (BorderClearance() != before)
+        emit borderClearanceChanged(BorderClearance());
+}
 
-void DProgressBar::SetFont(const QFont& font) {
+void DProgressBar::setFont(const QFont& font) {
     SetFontObject(std::make_shared<vx::FontObject>(font));
 }
 
 void DProgressBar::SetFontObject(FontRef font) {
-    if (font_.Bind(this, std::move(font), [this] { Changed(); }))
+    // Repaints and notifies, now and on every change of the object.
+    const auto apply = [this] {
         Changed();
+        if (font_.TakeValueChange())
+            emit fontChanged(font_.Font());
+    };
+    if (font_.Bind(this, std::move(font), apply))
+        apply();
 }
 
 void DProgressBar::UnlockUpdate() {

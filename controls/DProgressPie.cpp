@@ -53,28 +53,104 @@ void DProgressPie::Changed() {
         update();
 }
 
-void DProgressPie::SetMin(double v) { min_ = v; Changed(); }
-void DProgressPie::SetMax(double v) { max_ = v; Changed(); }
-void DProgressPie::SetValue(double v) { value_ = v; Changed(); }
-void DProgressPie::SetMin2(double v) { min2_ = v; Changed(); }
-void DProgressPie::SetMax2(double v) { max2_ = v; Changed(); }
-void DProgressPie::SetValue2(double v) { value2_ = v; Changed(); }
-void DProgressPie::SetRadius2Part(double part) { radius2Part_ = part; Changed(); }
-void DProgressPie::SetText(const QString& text) { text_ = text; Changed(); }
-void DProgressPie::SetTextColor(uint color) { textColor_ = color; Changed(); }
-void DProgressPie::SetPieColor(uint color) { pieColor_ = color; Changed(); }
-void DProgressPie::SetPieBackColor(uint color) { pieBackColor_ = color; Changed(); }
-void DProgressPie::SetPieColor2(uint color) { pieColor2_ = color; Changed(); }
-void DProgressPie::SetPieBackColor2(uint color) { pieBackColor2_ = color; Changed(); }
-void DProgressPie::SetBorderClearance(int twips) { borderClearance_ = twips; Changed(); }
+void DProgressPie::setMin(double v) {
+    const auto before = Min();
+    min_ = v; Changed();
+    if (Min() != before)
+        emit minChanged(Min());
+}
+void DProgressPie::setMax(double v) {
+    const auto before = Max();
+    max_ = v; Changed();
+    if (Max() != before)
+        emit maxChanged(Max());
+}
+void DProgressPie::setValue(double v) {
+    const auto before = Value();
+    value_ = v; Changed();
+    if (Value() != before)
+        emit valueChanged(Value());
+}
+void DProgressPie::setMin2(double v) {
+    const auto before = Min2();
+    min2_ = v; Changed();
+    if (Min2() != before)
+        emit min2Changed(Min2());
+}
+void DProgressPie::setMax2(double v) {
+    const auto before = Max2();
+    max2_ = v; Changed();
+    if (Max2() != before)
+        emit max2Changed(Max2());
+}
+void DProgressPie::setValue2(double v) {
+    const auto before = Value2();
+    value2_ = v; Changed();
+    if (Value2() != before)
+        emit value2Changed(Value2());
+}
+void DProgressPie::setRadius2Part(double part) {
+    const auto before = Radius2Part();
+    radius2Part_ = part; Changed();
+    if (Radius2Part() != before)
+        emit radius2PartChanged(Radius2Part());
+}
+void DProgressPie::setText(const QString& text) {
+    const auto before = Text();
+    text_ = text; Changed();
+    if (Text() != before)
+        emit textChanged(Text());
+}
+void DProgressPie::setTextColor(uint color) {
+    const auto before = TextColor();
+    textColor_ = color; Changed();
+    if (TextColor() != before)
+        emit textColorChanged(TextColor());
+}
+void DProgressPie::setPieColor(uint color) {
+    const auto before = PieColor();
+    pieColor_ = color; Changed();
+    if (PieColor() != before)
+        emit pieColorChanged(PieColor());
+}
+void DProgressPie::setPieBackColor(uint color) {
+    const auto before = PieBackColor();
+    pieBackColor_ = color; Changed();
+    if (PieBackColor() != before)
+        emit pieBackColorChanged(PieBackColor());
+}
+void DProgressPie::setPieColor2(uint color) {
+    const auto before = PieColor2();
+    pieColor2_ = color; Changed();
+    if (PieColor2() != before)
+        emit pieColor2Changed(PieColor2());
+}
+void DProgressPie::setPieBackColor2(uint color) {
+    const auto before = PieBackColor2();
+    pieBackColor2_ = color; Changed();
+    if (PieBackColor2() != before)
+        emit pieBackColor2Changed(PieBackColor2());
+}
+void DProgressPie::setBorderClearance(int twips) {
+    const auto before = BorderClearance();
+    borderClearance_ = twips; Changed();
+    if (BorderClearance() != before)
+        emit borderClearanceChanged(BorderClearance());
+}
 
-void DProgressPie::SetFont(const QFont& font) {
+void DProgressPie::setFont(const QFont& font) {
     SetFontObject(std::make_shared<vx::FontObject>(font));
 }
 
 void DProgressPie::SetFontObject(FontRef font) {
-    if (font_.Bind(this, std::move(font), [this] { Changed(); }))
+    // Repaints and notifies, now and on every change of the object.
+    const auto apply = [this] {
         Changed();
+        if (font_.TakeValueChange())
+            emit fontChanged(font_.Font());
+    };
+    if (font_.Bind(this, std::move(font), apply))
+        apply();
 }
 
 void DProgressPie::UnlockUpdate() {

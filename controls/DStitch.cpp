@@ -25,10 +25,30 @@ void DStitch::Changed() {
     update();
 }
 
-void DStitch::SetStitchWidth(int pixels) { stitchWidth_ = pixels; Changed(); }
-void DStitch::SetStitchType(EnStitchType type) { stitchType_ = type; Changed(); }
-void DStitch::SetStitchOrient(EnStitchOrient orient) { stitchOrient_ = orient; Changed(); }
-void DStitch::SetStitchEnding(EnStitchEnding ending) { stitchEnding_ = ending; Changed(); }
+void DStitch::setStitchWidth(int pixels) {
+    const auto before = StitchWidth();
+    stitchWidth_ = pixels; Changed();
+    if (StitchWidth() != before)
+        emit stitchWidthChanged(StitchWidth());
+}
+void DStitch::setStitchType(EnStitchType type) {
+    const auto before = StitchType();
+    stitchType_ = type; Changed();
+    if (StitchType() != before)
+        emit stitchTypeChanged(StitchType());
+}
+void DStitch::setStitchOrient(EnStitchOrient orient) {
+    const auto before = StitchOrient();
+    stitchOrient_ = orient; Changed();
+    if (StitchOrient() != before)
+        emit stitchOrientChanged(StitchOrient());
+}
+void DStitch::setStitchEnding(EnStitchEnding ending) {
+    const auto before = StitchEnding();
+    stitchEnding_ = ending; Changed();
+    if (StitchEnding() != before)
+        emit stitchEndingChanged(StitchEnding());
+}
 
 // The length is whatever the form gives; across, the control keeps
 // StitchWidth + 1 pixels whatever size it is given.

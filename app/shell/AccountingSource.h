@@ -145,8 +145,9 @@ public:
     virtual void PreviewPrintedForm(const QString& path) = 0;
 };
 
-// How the program gets its source: main() installs the database module's
-// factory; none installed means files only.
-using AccountingSourceFactory = std::unique_ptr<AccountingSource> (*)();
+// The database module's source, defined by that module (app/accounting).
+// main() calls it when the module is part of the build (the build then
+// defines ATREVO_HAS_ACCOUNTING); without it the program works with files only.
+std::unique_ptr<AccountingSource> CreateAccountingSource();
 
 }  // namespace nv
