@@ -181,5 +181,19 @@ TEST_F(FillFromDatabaseTest, FailingComponentIsReportedWithItsStep) {
     EXPECT_EQ(source_.Connection().State(), 0);
 }
 
+TEST_F(FillFromDatabaseTest, RiskTabTakesEveryQuarterOfTheRiskYearsWhateverIsTicked) {
+    host_.Tab = 1;
+    host_.Regime = 1;
+    host_.State.Mode = 1;
+    ASSERT_TRUE(ReportIntake(host_.State).LoadDescriptor(QStringLiteral("_orn")));
+    source_.FillFromDatabase();   // no period ticked
+    EXPECT_TRUE(ui_.Messages.isEmpty()) << MessageTexts().join(u'\n').toStdString();
+    // Every report of 2019-2021 of the plant but the branch's VAT return under 773.
+    EXPECT_EQ(Exported().size(), 26);
+    EXPECT_FALSE(Listed().isEmpty());
+    for (const QString& key : Listed())
+        EXPECT_FALSE(key.contains(QStringLiteral("1151001#2021#22"))) << key.toStdString();
+}
+
 }  // namespace
 }  // namespace nv::test
