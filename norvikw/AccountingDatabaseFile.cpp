@@ -226,14 +226,12 @@ QByteArray SampleBody(const QByteArray& bytes, const ReportHeader& h) {
 }  // namespace
 
 QString InnWithCheckDigits(const QString& stem) {
-    const auto digit = [&stem](int i) { return stem.at(i).digitValue(); };
     const auto check = [&](const std::initializer_list<int>& weights, const QString& digits) {
         int sum = 0, i = 0;
         for (int w : weights)
             sum += w * digits.at(i++).digitValue();
         return QString::number(sum % 11 % 10);
     };
-    (void)digit;
     if (stem.size() == 9)
         return stem + check({2, 4, 10, 3, 5, 9, 4, 6, 8}, stem);
     QString inn = stem + check({7, 2, 4, 10, 3, 5, 9, 4, 6, 8}, stem);

@@ -201,7 +201,6 @@ QString AccountingDb::JetCacheFileFor(const QString& mdbPath) {
         QFile::remove(scratch);
         RaiseError(kDatabaseError, QStringLiteral("Файл %1 не создан").arg(cache), kSource);
     }
-    // Copies of earlier versions of the same file are of no further use.
     return cache;
 }
 
