@@ -6,6 +6,10 @@
 // norvik.db but a Jet file "norvik.mdb", the Jet file is converted once into a
 // cache file (ImportJetFile) kept under the user's cache folder, and that copy
 // is opened; the copy is made again when the Jet file's size or time changes.
+// (A copy in memory at each opening was the other choice: converting a 3 MB
+// Jet file takes some 50-80 ms against 0.1-0.2 ms for opening its converted
+// copy, and the connection is opened for every operation; bench/accounting
+// measures both.)
 // The program only reads: the connection opens read-only.
 //
 // ConnectionString is the text the accounting product's installation names

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 
 using namespace nv;
@@ -57,15 +58,21 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The median wall time of runs calls; cpuMs (when given) gets the median
+// processor time of this process for them (the machine may be shared).
 template <typename F>
-double TimeMs(F f, int runs = 5) {
-    std::vector<double> times;
+double TimeMs(F f, int runs = 5, double* cpuMs = nullptr) {
+    std::vector<double> times, cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
+        const std::clock_t c0 = std::clock();
         t.start();
         f();
         times.push_back(t.nsecsElapsed() / 1e6);
+        cpu.push_back(1000.0 * static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC);
     }
+    if (cpuMs)
+        *cpuMs = Median(cpu);
     return Median(times);
 }
 
@@ -93,6 +100,8 @@ std::pair<double, int> ShellTime(const QString& dbFile, const QString& sql) {
 void Line(const char* what, double ms, double floorMs, int rows) {
     if (floorMs > 0)
         std::printf("%-34s %9.1f ms   sqlite3 %8.1f ms   ratio %5.2f   rows %d\n", what, ms, floorMs, ms / floorMs, rows);
+    else if (floorMs == 0)   // below the shell timer's millisecond
+        std::printf("%-34s %9.1f ms   sqlite3   < 1 ms              rows %d\n", what, ms, rows);
     else
         std::printf("%-34s %9.1f ms   rows %d\n", what, ms, rows);
 }
@@ -145,7 +154,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the database block did not start\n");
             return 1;
         }
-        Line("start-up of the database block", t.nsecsElapsed() / 1e6, 0, source.TaxpayerRows().Count());
+        Line("start-up of the database block", t.nsecsElapsed() / 1e6, -1, source.TaxpayerRows().Count());
 
         // An INN from the middle of the list, a fragment of one name, everything.
         const TaxpayerRow middle = source.TaxpayerRows().Row(source.TaxpayerRows().Count() / 2);
@@ -158,13 +167,17 @@ int main(int argc, char** argv) {
                         {"search: all taxpayers", QString()}};
         for (const auto& s : searches) {
             int rows = 0;
-            const double ms = TimeMs([&] {
-                source.SearchTaxpayers(s.text);
-                rows = source.TaxpayerRows().Count();
-            });
+            double cpu = 0;
+            const double ms = TimeMs(
+                [&] {
+                    source.SearchTaxpayers(s.text);
+                    rows = source.TaxpayerRows().Count();
+                },
+                5, &cpu);
             const auto [floorMs, shellRows] = ShellTime(dbFile, TranslateAccessSql(TaxpayerSearchStatement(s.text)));
             (void)shellRows;
             Line(s.what, ms, floorMs, rows);
+            std::printf("%-34s %9.1f ms processor time\n", "", cpu);
         }
 
         const QString jet = QStringLiteral(JET_TEST_DATA "/nwind.mdb");
