@@ -120,11 +120,16 @@ void AtrevoShell::Startup(const QString& commandLine) {
         return;
     }
 
+    const QString trimmed = commandLine.trimmed();
+    const bool batch = trimmed.startsWith(QLatin1String("/f ")) || trimmed.startsWith(QLatin1String("/c "));
+
     // Steps 16 to 21: the accounting database. Its failure is reported and
-    // start-up goes on without it.
+    // start-up goes on without it. An unattended run never needs it: it is
+    // not opened, and nothing is said about it.
     AccountingStart accounting = AccountingStart::D2_NoProduct;
     try {
-        accounting = StartAccounting ? StartAccounting(*this) : AccountingStart::Ready;
+        if (!batch)
+            accounting = StartAccounting ? StartAccounting(*this) : AccountingStart::Ready;
     } catch (...) {
         accounting = AccountingStart::D4_ReadFailed;
     }
@@ -138,10 +143,9 @@ void AtrevoShell::Startup(const QString& commandLine) {
     } else {
         dbutton4Enabled = false;
     }
-    ReportAccountingFailure(accounting);
+    if (!batch)
+        ReportAccountingFailure(accounting);
 
-    const QString trimmed = commandLine.trimmed();
-    const bool batch = trimmed.startsWith(QLatin1String("/f ")) || trimmed.startsWith(QLatin1String("/c "));
     try {
         step = 22;
         Intake.Descriptor.BatchTemplate.clear();

@@ -219,7 +219,7 @@ TEST_F(WindowLogicTest, AResultThatCannotBeShownIsNamedToTheUser) {
     ui.Messages.clear();
     shown.Startup(QStringLiteral("/f ") + kReport);
     EXPECT_EQ(shown.Status(), ExitStatus::Ok);
-    EXPECT_EQ(ui.Messages.size(), 1);   // D3 alone
+    EXPECT_TRUE(ui.Messages.isEmpty());   // nor is the accounting database of any concern to an unattended run
 }
 
 TEST_F(WindowLogicTest, AnAccountIdOnTheCommandLineGoesToTheDatabaseSide) {
