@@ -87,6 +87,22 @@ SIGNAL_NAMES = {"Кал": "коэффициент абсолютной ликв�
                 "Ксос": "коэффициент обеспеченности собственными оборотными средствами"}
 
 
+# Styles of the sheet, added to the financial-analysis template only.
+AUTOMATIC_STYLES = """ <style:style style:name="co_ctext" style:family="table-column"><style:table-column-properties style:column-width="15.5cm"/></style:style>
+ <style:style style:name="co_cvalue" style:family="table-column"><style:table-column-properties style:column-width="2.4cm"/></style:style>
+ <style:style style:name="ro_pagebreak" style:family="table-row"><style:table-row-properties fo:break-before="page" style:use-optimal-row-height="true"/></style:style>
+ <style:style style:name="ta_Conclusion" style:family="table" style:master-page-name="Conclusion"><style:table-properties table:display="true"/></style:style>
+ <style:style style:name="ctitle" style:family="table-cell" style:parent-style-name="Default"><style:text-properties fo:font-size="14pt" fo:font-weight="bold" fo:color="#1f4e79"/></style:style>
+ <style:style style:name="csubtitle" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap"/><style:text-properties fo:font-size="12pt" fo:font-weight="bold"/></style:style>
+ <style:style style:name="cpara" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap" style:vertical-align="top"/><style:text-properties fo:font-size="10pt"/></style:style>
+ <style:style style:name="cparam" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N1"><style:table-cell-properties fo:background-color="#fff2cc" fo:border="0.5pt solid #bf9000"/><style:text-properties fo:font-size="10pt" fo:font-weight="bold"/></style:style>
+ <style:style style:name="cnote" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap"/><style:text-properties fo:font-size="8pt" fo:font-style="italic" fo:color="#595959"/></style:style>
+ <style:page-layout style:name="pmConclusion"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" style:print-orientation="portrait" fo:margin-top="1.5cm" fo:margin-bottom="1.5cm" fo:margin-left="2cm" fo:margin-right="1.5cm" style:scale-to-X="1" style:scale-to-Y="0"/></style:page-layout>
+"""
+MASTER_PAGES = """ <style:master-page style:name="Conclusion" style:page-layout-name="pmConclusion"><style:header style:display="false"/><style:footer style:display="false"/></style:master-page>
+"""
+
+
 def sheet(Sheet, c_text, c_number, c_empty):
     s = Sheet(SHEET, ["co_ctext", "co_cvalue"], "Conclusion")
     s.put(ROW_TITLE, 1, c_text("ФИНАНСОВЫЙ АНАЛИЗ", "ctitle"))

@@ -566,15 +566,6 @@ STYLES = """
  <style:style style:name="co_ntext" style:family="table-column"><style:table-column-properties style:column-width="6.0cm"/></style:style>
  <style:style style:name="co_nnum" style:family="table-column"><style:table-column-properties style:column-width="1.4cm"/></style:style>
  <style:style style:name="co_ntext2" style:family="table-column"><style:table-column-properties style:column-width="3.3cm"/></style:style>
- <style:style style:name="co_ctext" style:family="table-column"><style:table-column-properties style:column-width="15.5cm"/></style:style>
- <style:style style:name="co_cvalue" style:family="table-column"><style:table-column-properties style:column-width="2.4cm"/></style:style>
- <style:style style:name="ro_pagebreak" style:family="table-row"><style:table-row-properties fo:break-before="page" style:use-optimal-row-height="true"/></style:style>
- <style:style style:name="ta_Conclusion" style:family="table" style:master-page-name="Conclusion"><style:table-properties table:display="true"/></style:style>
- <style:style style:name="ctitle" style:family="table-cell" style:parent-style-name="Default"><style:text-properties fo:font-size="14pt" fo:font-weight="bold" fo:color="#1f4e79"/></style:style>
- <style:style style:name="csubtitle" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap"/><style:text-properties fo:font-size="12pt" fo:font-weight="bold"/></style:style>
- <style:style style:name="cpara" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap" style:vertical-align="top"/><style:text-properties fo:font-size="10pt"/></style:style>
- <style:style style:name="cparam" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N1"><style:table-cell-properties fo:background-color="#fff2cc" fo:border="0.5pt solid #bf9000"/><style:text-properties fo:font-size="10pt" fo:font-weight="bold"/></style:style>
- <style:style style:name="cnote" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap"/><style:text-properties fo:font-size="8pt" fo:font-style="italic" fo:color="#595959"/></style:style>
  <style:style style:name="ro_head" style:family="table-row"><style:table-row-properties style:row-height="0.7cm" style:use-optimal-row-height="false"/></style:style>
  <style:style style:name="ta_Landscape" style:family="table" style:master-page-name="Landscape"><style:table-properties table:display="true"/></style:style>
  <style:style style:name="ta_Portrait" style:family="table" style:master-page-name="Portrait"><style:table-properties table:display="true"/></style:style>
@@ -606,13 +597,11 @@ STYLES = """
  <style:style style:name="note" style:family="table-cell" style:parent-style-name="Default"><style:text-properties fo:font-size="8pt" fo:font-style="italic"/></style:style>
  <style:page-layout style:name="pmLandscape"><style:page-layout-properties fo:page-width="29.7cm" fo:page-height="21cm" style:print-orientation="landscape" fo:margin-top="1cm" fo:margin-bottom="1cm" fo:margin-left="1cm" fo:margin-right="1cm" style:scale-to-X="1" style:scale-to-Y="0"/></style:page-layout>
  <style:page-layout style:name="pmPortrait"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" style:print-orientation="portrait" fo:margin-top="1cm" fo:margin-bottom="1cm" fo:margin-left="1cm" fo:margin-right="1cm" style:scale-to-X="1" style:scale-to-Y="0"/></style:page-layout>
- <style:page-layout style:name="pmConclusion"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" style:print-orientation="portrait" fo:margin-top="1.5cm" fo:margin-bottom="1.5cm" fo:margin-left="2cm" fo:margin-right="1.5cm" style:scale-to-X="1" style:scale-to-Y="0"/></style:page-layout>
  <style:page-layout style:name="pmAnalysis"><style:page-layout-properties fo:page-width="29.7cm" fo:page-height="21cm" style:print-orientation="landscape" fo:margin-top="1cm" fo:margin-bottom="1cm" fo:margin-left="1cm" fo:margin-right="1cm" style:scale-to-X="1" style:scale-to-Y="0"/></style:page-layout>
 </office:automatic-styles>
 <office:master-styles>
  <style:master-page style:name="Landscape" style:page-layout-name="pmLandscape"><style:header style:display="false"/><style:footer style:display="false"/></style:master-page>
  <style:master-page style:name="Portrait" style:page-layout-name="pmPortrait"><style:header style:display="false"/><style:footer style:display="false"/></style:master-page>
- <style:master-page style:name="Conclusion" style:page-layout-name="pmConclusion"><style:header style:display="false"/><style:footer style:display="false"/></style:master-page>
  <style:master-page style:name="Analysis" style:page-layout-name="pmAnalysis"><style:header style:display="false"/><style:footer style:display="false"/></style:master-page>
 </office:master-styles>
 """
@@ -639,7 +628,9 @@ def build():
         f'<office:document {ns} office:version="1.2" '
         'office:mimetype="application/vnd.oasis.opendocument.spreadsheet">',
         "<office:meta><dc:title>Финансовый анализ</dc:title></office:meta>",
-        STYLES.replace("{EVAL_MAPS}", evaluation_maps()),
+        STYLES.replace("{EVAL_MAPS}", evaluation_maps())
+        .replace("</office:automatic-styles>", conclusion.AUTOMATIC_STYLES + "</office:automatic-styles>")
+        .replace("</office:master-styles>", conclusion.MASTER_PAGES + "</office:master-styles>"),
         "<office:scripts><office:script script:language=\"ooo:Basic\"><ooo:libraries>"
         '<ooo:library-embedded ooo:name="Standard"><ooo:module ooo:name="Module1"><ooo:source-code>'
         + escape(macro_source()) +
