@@ -755,20 +755,21 @@ Function YearSum(code As String, y As Integer, nFound As Integer) As Double
     YearSum = s
 End Function
 
-REM "<what> (A) соответствуют <against> (B)" or the discrepancy in words.
-Function CompareAmounts(what As String, ByVal a As Double, against As String, ByVal b As Double, ByVal tolerance As Double, plural As Boolean) As String
+REM "<what> (A) соответствуют <to what> (B): ..." within the tolerance, otherwise
+REM "<what> (A) расходятся с <with what> (B): ... на D тыс. руб. больше (меньше) ...".
+Function CompareAmounts(what As String, ByVal a As Double, toWhat As String, withWhat As String, ByVal b As Double, ByVal tolerance As Double, plural As Boolean) As String
     Dim d As Double, rel As Double, s As String
     d = a - b
     s = what & " (" & WithUnit(a, "money") & ") "
     If b <> 0 Then rel = Abs(d) / Abs(b) * 100 Else rel = 0
     If b = 0 And d <> 0 Then rel = 100
     If rel <= tolerance Then
-        s = s & IIf(plural, "соответствуют ", "соответствует ") & against & " (" & WithUnit(b, "money") & "): расхождение " & Num(rel, 1) & _
-            " % в пределах допустимых " & ShortNum(tolerance) & " %."
+        s = s & IIf(plural, "соответствуют ", "соответствует ") & toWhat & " (" & WithUnit(b, "money") & "): расхождение " & _
+            Num(rel, 1) & " % в пределах допустимых " & ShortNum(tolerance) & " %."
     Else
-        If d > 0 Then s = s & IIf(plural, "превышают ", "превышает ") Else s = s & "меньше, чем "
-        s = s & against & " (" & WithUnit(b, "money") & ") на " & WithUnit(Abs(d), "money") & ", или на " & _
-            Num(rel, 1) & " %: расхождение больше допустимых " & ShortNum(tolerance) & " %."
+        s = s & IIf(plural, "расходятся с ", "расходится с ") & withWhat & " (" & WithUnit(b, "money") & "): по декларации на " & _
+            WithUnit(Abs(d), "money") & IIf(d > 0, " больше", " меньше") & ", расхождение " & Num(rel, 1) & _
+            " % превышает допустимые " & ShortNum(tolerance) & " %."
     End If
     CompareAmounts = s
 End Function
@@ -797,9 +798,9 @@ Sub WriteDeclarations()
         If Has(V("ДП.Дох", gLatest)) Then
             found = True
             Para(CompareAmounts("Доходы от реализации по декларации по налогу на прибыль " & PeriodLabel(gLatest, False), _
-                 V("ДП.Дох", gLatest), "выручке по строке 2110", V("Выр", gLatest), tolerance, True))
+                 V("ДП.Дох", gLatest), "выручке по строке 2110", "выручкой по строке 2110", V("Выр", gLatest), tolerance, True))
             Para(CompareAmounts("Прибыль по декларации по налогу на прибыль", V("ДП.Приб", gLatest), _
-                 "прибыли до налогообложения по строке 2300", gIncome.getCellByPosition(C_FIRST_COL + gLatest, @PBT_ROW@).getValue(), tolerance, False))
+                 "прибыли до налогообложения по строке 2300", "прибылью до налогообложения по строке 2300", gIncome.getCellByPosition(C_FIRST_COL + gLatest, @PBT_ROW@).getValue(), tolerance, False))
         End If
     End If
     If Not found Then Para("Декларация по налогу на прибыль за период последней бухгалтерской отчетности не загружена; доходы и прибыль с отчетностью не сопоставляются.")
@@ -812,7 +813,7 @@ Sub WriteDeclarations()
     Else
         If gLatest >= 0 Then
             If nBase = 4 And IsAnnual(gLatest) Then
-                Para(CompareAmounts("Налоговая база НДС по ставке 20 % за четыре квартала " & y & " г.", vatBase, "выручке по строке 2110", V("Выр", gLatest), tolerance, False))
+                Para(CompareAmounts("Налоговая база НДС по ставке 20 % за четыре квартала " & y & " г.", vatBase, "выручке по строке 2110", "выручкой по строке 2110", V("Выр", gLatest), tolerance, False))
             Else
                 Para("Налоговая база НДС с выручкой не сопоставляется: декларации по НДС представлены за " & nBase & " кв. " & y & " г., а годовая отчетность " & IIf(IsAnnual(gLatest), "есть", "не загружена") & ".")
             End If

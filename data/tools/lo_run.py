@@ -17,12 +17,15 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.dirname(HERE)
-PROFILE = "/tmp/atrevo-content-lo-profile"
+# A profile of its own under the temporary folder (TMPDIR), so that runs with
+# different temporary folders never share an office profile.
+PROFILE = os.path.join(tempfile.gettempdir(), "atrevo-content-lo-profile")
 
 DRIVER = r'''
 Sub Run(docPath As String, cellsPath As String, outDir As String, asShown As String)

@@ -452,3 +452,87 @@ TEST(ReportPdf, TitlePageConclusionAnalysisAndChartsOnStablePages) {
         if (entry.path().extension() == ".png" && fs::file_size(entry.path()) > 0) ++rendered;
     EXPECT_EQ(rendered, pages);
 }
+
+// The declarations against the statements need several reports in one
+// workbook, which the batch mode does not take: the template's stand-in
+// driver (data/tools/lo_run.py) fills it as the program does, with the real
+// office and the template's own macro.
+namespace {
+
+std::string conclusionOfReports(const std::vector<std::string>& reports, const std::string& caseName) {
+    const fs::path work = freshWorkDir(caseName);
+    std::string command = "python3 " + quoted(kSource + "/data/tools/lo_run.py") + " " + quoted((work / "out").string());
+    for (const auto& r : reports) command += " " + quoted(r);
+    command += " > " + quoted((work / "lo_run.log").string()) + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string text;
+    for (const auto& row : readCsv((work / "out" / "conclusion.csv").string()))
+        for (const auto& cell : row)
+            if (!cell.empty()) text += normalized(cell) + " ";
+    return text;
+}
+
+std::string quarterOf(const std::string& period) {
+    return period == "21" ? "I кв" : period == "22" ? "II кв" : period == "23" ? "III кв" : "IV кв";
+}
+
+}  // namespace
+
+TEST(ConclusionDeclarations, ReturnsOfTheDistressedTraderAgreeWithItsStatementsButDeductionsExceed89Percent) {
+    const std::vector<std::string> reports = xmlFilesUnder(kSource + "/data/samples/trader");
+    const std::string text = conclusionOfReports(reports, "declarations-trader");
+    double revenue = 0, declared = 0, charged = 0, deducted = 0;
+    std::vector<std::string> over;
+    for (const auto& path : reports) {
+        const XmlFile xml(path);
+        const std::string knd = *xml.attribute("Файл/Документ", "КНД");
+        if (xml.attribute("Файл/Документ", "ОтчетГод") != "2021") continue;
+        if (knd == "0710099") revenue = readStatement(xml).income.at("2110")[0];
+        if (knd == "1151006" && xml.attribute("Файл/Документ", "Период") == "34")
+            declared = *expectedForDeclarations(&xml, nullptr).at("ДП.Дох").number;
+        if (knd == "1151001") {
+            const auto vat = expectedForDeclarations(nullptr, &xml);
+            charged += *vat.at("НДС.Исч").number;
+            deducted += *vat.at("НДС.Выч").number;
+            const double share = *vat.at("НДС.Доля").number;
+            if (share > 89)
+                over.push_back(quarterOf(*xml.attribute("Файл/Документ", "Период")) + ". 2021 г. — " + russian(share, 1) +
+                               " %");
+        }
+    }
+    ASSERT_EQ(over.size(), 4u) << "every quarter of the sample is above 89 %";
+    EXPECT_NE(text.find(normalized("Доходы от реализации по декларации по налогу на прибыль за 2021 г. (" +
+                                   withUnit(declared, "money") + ") соответствуют выручке по строке 2110 (" +
+                                   withUnit(revenue, "money") + ")")),
+              std::string::npos)
+        << text;
+    std::string list;
+    for (const auto& q : over) list += (list.empty() ? "" : "; ") + q;
+    EXPECT_NE(text.find(normalized("Доля вычетов НДС в исчисленном налоге за 2021 г. составила " +
+                                   russian(deducted / charged * 100, 1) + " %; безопасный уровень 89 % превышен: " +
+                                   list + ".")),
+              std::string::npos)
+        << text;
+}
+
+TEST(ConclusionDeclarations, RevenueBeyondTheToleranceIsADiscrepancyInWords) {
+    const std::vector<std::string> reports =
+        xmlFilesUnder(kSource + "/tests/content/conclusion-samples/understated-revenue");
+    const std::string text = conclusionOfReports(reports, "declarations-understated");
+    double revenue = 0, declared = 0;
+    for (const auto& path : reports) {
+        const XmlFile xml(path);
+        if (xml.attribute("Файл/Документ", "КНД") == "0710099") revenue = readStatement(xml).income.at("2110")[0];
+        else declared = *expectedForDeclarations(&xml, nullptr).at("ДП.Дох").number;
+    }
+    ASSERT_GT(std::fabs(declared - revenue) / revenue * 100, 5.0) << "the fixture's revenue differs beyond 5 %";
+    EXPECT_NE(text.find(normalized("Доходы от реализации по декларации по налогу на прибыль за 2021 г. (" +
+                                   withUnit(declared, "money") + ") расходятся с выручкой по строке 2110 (" +
+                                   withUnit(revenue, "money") + "): по декларации на " +
+                                   withUnit(std::fabs(declared - revenue), "money") + " меньше, расхождение " +
+                                   russian(std::fabs(declared - revenue) / revenue * 100, 1) +
+                                   " % превышает допустимые 5 %.")),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Декларации по НДС за 2021 г. не загружены."), std::string::npos) << text;
+}
