@@ -815,7 +815,11 @@ Sub WriteDeclarations()
             If nBase = 4 And IsAnnual(gLatest) Then
                 Para(CompareAmounts("Налоговая база НДС по ставке 20 % за четыре квартала " & y & " г.", vatBase, "выручке по строке 2110", "выручкой по строке 2110", V("Выр", gLatest), tolerance, False))
             Else
-                Para("Налоговая база НДС с выручкой не сопоставляется: декларации по НДС представлены за " & nBase & " кв. " & y & " г., а годовая отчетность " & IIf(IsAnnual(gLatest), "есть", "не загружена") & ".")
+                If IsAnnual(gLatest) Then
+                    Para("Налоговая база НДС с годовой выручкой не сопоставляется: декларации по НДС за " & y & " г. представлены не за все кварталы (" & nBase & " из 4).")
+                Else
+                    Para("Налоговая база НДС с выручкой не сопоставляется: последняя бухгалтерская отчетность — промежуточная (" & PeriodLabel(gLatest, False) & ").")
+                End If
             End If
         End If
         shareLimit = NormBound("НДС.Доля", 4)
