@@ -277,10 +277,11 @@ TEST_P(Conclusion, EverySentenceAgreesWithTheReportAndTheAnalysisSheet) {
                                  : withUnit(std::fabs(*now - *before), p.unit));
             EXPECT_NE(text.find(normalized(sentence + change)), std::string::npos) << change;
         }
-        if (!before)
+        if (!before) {
             EXPECT_NE(text.find(normalized("значение " + label0 + " не рассчитывается: нет данных бухгалтерской "
                                            "отчетности")),
                       std::string::npos);
+        }
 
         // Its place against the norm, in the same paragraph.
         const std::string where = place(ind.norm, now);
