@@ -14,7 +14,7 @@ PACKAGES=(
   libreoffice-calc-nogui libreoffice-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libopencv-dev
-  xvfb xauth x11-utils fonts-dejavu-core poppler-utils hyperfine unzip
+  xvfb xauth x11-utils fonts-dejavu-core poppler-utils hyperfine unzip python3
 )
 
 missing=()

@@ -47,6 +47,8 @@ ParsedCommandLine ParseCommandLine(const QString& commandLine) {
         parsed.OutputKind = 1;
     } else if (kind == QLatin1String("csv")) {
         parsed.OutputKind = 2;
+    } else if (kind == QLatin1String("pdf")) {
+        parsed.OutputKind = 3;
     } else {
         parsed.failure = ParsedCommandLine::Failure::C2_OutputKind;
         return parsed;
