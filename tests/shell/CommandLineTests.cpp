@@ -29,6 +29,7 @@ TEST(CommandLine, GrammarOfTheSwitches) {
         {"/c csv \"/in/NO_X.xml\"", Kind::SaveResult, Failure::None, 2, "/in/NO_X.xml", "./"},
         {"/c csv /in/NO_X.xml", Kind::SaveResult, Failure::C1_InputFileName, 2, "", ""},
         {"/c csv \"/in/NO_X.xml /out", Kind::SaveResult, Failure::C1_InputFileName, 2, "", ""},
+        {"/c csv \"\" /out", Kind::SaveResult, Failure::C1_InputFileName, 2, "", ""},   // "" names no file
         {"/c pdf /in/NO_X.xml /out", Kind::SaveResult, Failure::C2_OutputKind, 0, "", ""},
         {"/c CSV /in/NO_X.xml /out", Kind::SaveResult, Failure::C2_OutputKind, 0, "", ""},
         {"/a 17", Kind::Account, Failure::None, 0, "", ""},
