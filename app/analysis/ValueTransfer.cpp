@@ -182,10 +182,10 @@ void ValueTransfer::setDatas(const clsFileXML& document) {
                 } else if (path == kLandTaxPath) {
                     columns = {QStringLiteral("nal_ischisl")};
                     rowOf = [](const XmlNode& e) -> QStringList { return {RequiredAttribute(e, QStringLiteral("НалИсчисл"))}; };
-                } else if (kPropertyTaxPaths.contains(path) && attr == QLatin1String("СумНалИсчисл")) {
+                } else if (kPropertyTaxPaths.contains(path) && attr == QStringLiteral("СумНалИсчисл")) {
                     columns = {QStringLiteral("sumnalischisl")};
                     rowOf = [](const XmlNode& e) -> QStringList { return {RequiredAttribute(e, QStringLiteral("СумНалИсчисл"))}; };
-                } else if (kPropertyTaxPaths.contains(path) && attr == QLatin1String("НалИсчислПер")) {
+                } else if (kPropertyTaxPaths.contains(path) && attr == QStringLiteral("НалИсчислПер")) {
                     columns = {QStringLiteral("nalischislper")};
                     rowOf = [](const XmlNode& e) -> QStringList { return {AttributeOrZero(e, QStringLiteral("НалИсчислПер"))}; };
                 } else if (kPropertyTaxPaths.contains(path)) {
