@@ -85,6 +85,12 @@ int main(int argc, char** argv) {
             options.programDir = args[++i];
         else if (args[i] == QLatin1String("--report") && i + 1 < args.size())
             options.report = args[++i];
+        else {
+            std::printf("Usage: batch_bench [--runs N] [--quick] [--program-dir DIR] [--report FILE]\n"
+                        "  Whole-process time of \"/c csv\" on one report against the office's own CSV conversion\n"
+                        "  of the template (medians of N runs, default 7; --quick: one run each).\n");
+            return args[i] == QLatin1String("--help") ? 0 : 2;
+        }
     }
     if (options.quick)
         options.runs = 1;

@@ -49,8 +49,8 @@ Options ParseOptions(int argc, char** argv) {
             options.referenceRuns = std::min(options.referenceRuns, options.runs);
             options.fastRuns = std::max(options.fastRuns, options.runs);
         } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--runs N]\n", argv[0]);
-            std::exit(2);
+            std::fprintf(argument == "--help" ? stdout : stderr, "usage: %s [--quick] [--runs N]\n", argv[0]);
+            std::exit(argument == "--help" ? 0 : 2);
         }
     }
     return options;

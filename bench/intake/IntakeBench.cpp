@@ -81,6 +81,11 @@ int main(int argc, char** argv) {
             count = 50;
         else if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc)
             count = std::atoi(argv[++i]);
+        else {
+            std::printf("Usage: intake_bench [--files N] [--quick]\n"
+                        "  Report files read, identified and listed per second (N files, default 1000; --quick: 50).\n");
+            return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
+        }
     }
 
     QTemporaryDir program;

@@ -27,6 +27,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+        return Usage(), 0;
     if (argc < 3)
         return Usage();
     const QString command = QString::fromLocal8Bit(argv[1]);
