@@ -565,6 +565,12 @@ XmlDocumentRef XmlDocument::Wrap(xmlDocPtr doc) {
     return XmlDocumentRef(new XmlDocument(std::move(d)));
 }
 
+QString XmlDocument::Encoding() const {
+    if (d_->Doc == nullptr || d_->Doc->encoding == nullptr)
+        return QStringLiteral("UTF-8");
+    return QString::fromUtf8(reinterpret_cast<const char*>(d_->Doc->encoding));
+}
+
 XmlDocument::~XmlDocument() {
     if (d_ && d_->Doc)
         xmlFreeDoc(d_->Doc);

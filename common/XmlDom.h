@@ -91,6 +91,10 @@ public:
     static XmlDocumentRef LoadFile(const QString& path, XmlParseError* error);
     static XmlDocumentRef LoadBytes(const QByteArray& bytes, XmlParseError* error);
 
+    // The encoding the document was read in, as the parser reports it: the
+    // name its declaration gives (as written), "UTF-8" when it declares none.
+    QString Encoding() const;
+
     XmlNode DocumentNode();       // the "#document" node; absolute XPath starts here
     XmlNode DocumentElement();    // the root element
 

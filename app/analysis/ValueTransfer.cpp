@@ -2,8 +2,9 @@
 
 #include "app/analysis/NumberText.h"
 #include "app/analysis/SumTable.h"
-#include "app/descriptor/NumberText.h"
+#include "app/descriptor/NumberConversion.h"
 #include "common/ErrorHandling.h"
+#include "common/TextPieces.h"
 #include "common/Ui.h"
 #include "common/XmlLoad.h"
 
@@ -13,7 +14,6 @@ namespace nv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kAbsent = QStringLiteral("NETY");
 constexpr int32_t kObjectNotSet = 91;   // "Object variable or With block variable not set"
 
@@ -182,10 +182,10 @@ void ValueTransfer::setDatas(const clsFileXML& document) {
                 } else if (path == kLandTaxPath) {
                     columns = {QStringLiteral("nal_ischisl")};
                     rowOf = [](const XmlNode& e) -> QStringList { return {RequiredAttribute(e, QStringLiteral("НалИсчисл"))}; };
-                } else if (kPropertyTaxPaths.contains(path) && attr == QLatin1String("СумНалИсчисл")) {
+                } else if (kPropertyTaxPaths.contains(path) && attr == QStringLiteral("СумНалИсчисл")) {
                     columns = {QStringLiteral("sumnalischisl")};
                     rowOf = [](const XmlNode& e) -> QStringList { return {RequiredAttribute(e, QStringLiteral("СумНалИсчисл"))}; };
-                } else if (kPropertyTaxPaths.contains(path) && attr == QLatin1String("НалИсчислПер")) {
+                } else if (kPropertyTaxPaths.contains(path) && attr == QStringLiteral("НалИсчислПер")) {
                     columns = {QStringLiteral("nalischislper")};
                     rowOf = [](const XmlNode& e) -> QStringList { return {AttributeOrZero(e, QStringLiteral("НалИсчислПер"))}; };
                 } else if (kPropertyTaxPaths.contains(path)) {

@@ -12,7 +12,10 @@
 // files are kept as they are (windows-1251), whatever their line ends. The
 // new copy is written to a temporary file beside mergeFile and renamed over
 // it, so a failure leaves the old copy untouched. Raises an error (and
-// changes nothing) when either file cannot be read, the further file has no
+// changes nothing) when the two files are in different encodings (as the XML
+// parser reports them for the loaded documents: copyEncoding and
+// furtherEncoding; two names of one encoding are one encoding), when either
+// file cannot be read, the further file has no
 // "<Документ КНД=" or no "</Файл>" after it, or the copy has no "</Файл>".
 // Returns the copy's bytes as they were before the merge, so that a caller
 // that cannot use the merged copy can put them back without reading the
@@ -24,6 +27,7 @@
 namespace nv {
 
 QString Ndfl2SourcePrefix(const QString& fileName);
-QByteArray MergeNdfl2File(const QString& mergeFile, const QString& path);
+QByteArray MergeNdfl2File(const QString& mergeFile, const QString& copyEncoding, const QString& path,
+                          const QString& furtherEncoding);
 
 }  // namespace nv
