@@ -10,6 +10,11 @@
 //
 // Nodes keep their document alive: an XmlNode may outlive the XmlDocumentRef
 // it came from.
+//
+// The parts: XmlParse.h (one parse), XmlEntityGuard.h (the bound on entity
+// text), XmlErrorLocation.h (an error's place in the source),
+// XmlParserErrors.h (collecting libxml2's errors), XmlXPathAxis.h (a
+// workaround of the XPath compiler); this file is the DOM wrapper.
 
 #include <QList>
 #include <QString>
