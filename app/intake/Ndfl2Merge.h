@@ -6,8 +6,9 @@
 // names everything up to the underscore after the INN/KPP group, i.e. the
 // branch that sent the file.
 //
-// MergeNdfl2File(mergeFile, path): appends the documents of the further file
-// path (from its first "<Документ КНД=" up to its last "</Файл>") to the
+// MergeNdfl2File(mergeFile, copyEncoding, path, furtherEncoding): appends
+// the documents of the further file path (from its first "<Документ КНД="
+// up to its last "</Файл>") to the
 // working copy mergeFile, before the copy's last "</Файл>". The bytes of both
 // files are kept as they are (windows-1251), whatever their line ends. The
 // new copy is written to a temporary file beside mergeFile and renamed over

@@ -164,6 +164,26 @@ TEST_F(ValueTransferTest, EachTaxRecipeSumsItsOwnAttribute) {
     EXPECT_TRUE(ui.Messages.isEmpty());
 }
 
+TEST_F(ValueTransferTest, PropertyTaxRecipesSumTheAttributeTheRuleNames) {
+    // Each attribute has its own value, so a rule that sums the wrong one shows.
+    const QString report = QStringLiteral(
+        "<ИмущНД><СумНалПУ><РасОбДеятРФ>"
+        "<РасОб><РасчНал СумНалИсчисл=\"1000\" НалИсчислПер=\"200\" СумЛгУмен=\"30\"/></РасОб>"
+        "<РасОб><РасчНал СумНалИсчисл=\"4000\" НалИсчислПер=\"500\" СумЛгУмен=\"60\"/></РасОб>"
+        "</РасОбДеятРФ></СумНалПУ></ИмущНД>");
+    const QString path = QStringLiteral("path=\"/Файл/Документ/ИмущНД/СумНалПУ/РасОбДеятРФ/РасОб/РасчНал\" sum=\"\"");
+    Transfer(*MakeDocument(report,
+                           QStringLiteral("<value row=\"42\" list=\"1\" attr=\"СумНалИсчисл\" ") + path +
+                               QStringLiteral("/><value row=\"43\" list=\"1\" attr=\"НалИсчислПер\" ") + path +
+                               QStringLiteral("/><value row=\"44\" list=\"1\" attr=\"СумЛгУмен\" ") + path +
+                               QStringLiteral("/>"),
+                           2));
+    EXPECT_DOUBLE_EQ(Number(0, 42, 2), 5000.0);
+    EXPECT_DOUBLE_EQ(Number(0, 43, 2), 700.0);
+    EXPECT_DOUBLE_EQ(Number(0, 44, 2), 90.0);
+    EXPECT_TRUE(ui.Messages.isEmpty());
+}
+
 TEST_F(ValueTransferTest, DescriptorProblemsStopOnlyThisDocument) {
     // D1: no row and no dynamic rows; F1: a filter that cannot be parsed.
     const struct {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <libxml/xpath.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -42,7 +43,11 @@ struct Samples {
     std::map<std::pair<std::string, std::string>, std::vector<const XmlFile*>> byVersion;
 
     Samples() {
+        // The tax-risk samples ("risk-*") are checked against their own descriptors (RiskDescriptorContentTest).
         auto paths = xmlFilesUnder(kData + "/samples");
+        paths.erase(std::remove_if(paths.begin(), paths.end(),
+                                   [](const std::string& p) { return p.find("/samples/risk-") != std::string::npos; }),
+                    paths.end());
         auto more = xmlFilesUnder(kFormatSamples);
         paths.insert(paths.end(), more.begin(), more.end());
         for (const auto& p : paths) {

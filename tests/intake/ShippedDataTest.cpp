@@ -18,6 +18,10 @@ TEST(ShippedData, EverySampleReportOfATaxpayerIsAccepted) {
     const QStringList taxpayers = QDir(data + QStringLiteral("/samples")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_FALSE(taxpayers.isEmpty()) << "no sample reports beside the shipped descriptor";
     for (const QString& taxpayer : taxpayers) {
+        // The tax-risk samples ("risk-*") belong to the regime descriptors; the
+        // content tests add them in mode 1 (content_risk_e2e_tests).
+        if (taxpayer.startsWith(QStringLiteral("risk-")))
+            continue;
         ScriptedUi ui;
         ScopedUi scoped(ui);
         IntakeState state;
