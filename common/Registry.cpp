@@ -615,6 +615,7 @@ bool RegImportFile(const QString& filePath, QString* error) {
     for (const auto& [root, keys] : {std::pair{RegRoot::CurrentUser, userKeys}, std::pair{RegRoot::LocalMachine, machineKeys}}) {
         if (keys.isEmpty())
             continue;
+        // Copied by name: clang before 16 cannot capture a structured binding.
         changes.append({root, [keys = keys](KeyMap& stored) {
                             for (const auto& [path, key] : keys)
                                 ApplyKey(stored, path, key);

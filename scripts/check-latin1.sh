@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a QLatin1String / QLatin1Char / QLatin1StringView (or a "..."_L1
-# literal) holds text outside ASCII. Such text is UTF-8 in the source and is
+# Fails when a QLatin1String / QLatin1Char / QLatin1StringView /
+# QLatin1Literal, a QString::fromLatin1 (or a "..."_L1 literal) holds text
+# outside ASCII. Such text is UTF-8 in the source and is
 # read back as Latin-1, so it never equals the text it spells ("СумНалИсчисл"
 # becomes twenty-four accented Latin letters); QStringLiteral or u"..." is
 # the way to write it.
@@ -29,7 +30,7 @@ for my $file (@ARGV) {
     close $in;
     next unless $text =~ /[\x80-\xff]/;
     my @spans;
-    while ($text =~ /\bQLatin1(?:String|Char|StringView)\b\s*(?:[A-Za-z_]\w*\s*)?[\(\{]($argument)/g) {
+    while ($text =~ /\b(?:QLatin1(?:String|Char|StringView|Literal)|fromLatin1)\b\s*(?:[A-Za-z_]\w*\s*)?[\(\{]($argument)/g) {
         push @spans, [$-[0], $1];
     }
     while ($text =~ /($literal)_L1\b/g) {
@@ -45,6 +46,6 @@ for my $file (@ARGV) {
     }
 }
 exit $bad;
-' && exit 0
+' && { echo "check-latin1: no non-ASCII text in Latin-1 strings"; exit 0; }
 echo "check-latin1: write non-ASCII text with QStringLiteral or u\"...\", never QLatin1String/QLatin1Char" >&2
 exit 1

@@ -35,7 +35,7 @@ struct AnalysisState {
     bool DecimalPointIsDot = true;
     QLocale NumberLocale = QLocale::system();   // how report numbers are read
 
-    uint8_t OutputKind = 0;          // 0 interactive, 1 workbook, 2 CSV files
+    uint8_t OutputKind = 0;          // 0 interactive, 1 workbook, 2 CSV files, 3 the printable report (PDF)
     QString BatchInputFile;
     QString BatchOutputFolder;       // ends with "/" when set
     bool html_chk = false;           // "Выгрузка в HTML"
@@ -65,6 +65,14 @@ struct AnalysisState {
     std::function<SpreadsheetApplicationRef(const AnalysisState&)> CreateSpreadsheetApplication;
     std::function<void(const QString&)> OpenWithDesktop;
     std::function<QDateTime()> Now;
+    // Called whenever the busy panel changes during a run (shown, a step
+    // further, hidden), so that a window can show it while the run goes on.
+    std::function<void()> BusyChanged;
+
+    void NotifyBusy() const {
+        if (BusyChanged)
+            BusyChanged();
+    }
 };
 
 }  // namespace nv

@@ -137,6 +137,7 @@ void WorkbookGeneration::GenerateWorkbook() {
         step = 140;
         state_.Busy.Maximum = intake_.Documents->Count();
         state_.Busy.Minimum = 0;
+        state_.NotifyBusy();
         ValueTransfer transfer(state_, intake_.Descriptor, *state_.OpenWorkbook);
         for (const clsFileXMLRef& document : *intake_.Documents) {
             step = 150;
@@ -144,6 +145,7 @@ void WorkbookGeneration::GenerateWorkbook() {
             step = 160;
             transfer.setDatas(*document);
             ++state_.Busy.Value;
+            state_.NotifyBusy();
         }
         step = 170;
         if (!intake_.Descriptor.MacroName.isEmpty())
@@ -182,8 +184,11 @@ void WorkbookGeneration::Deliver() {
             mNVFiles::CreateFolderWithAnyDeep(folder, ignored);   // a folder that cannot be made fails the save
         }
         const bool workbook = state_.OutputKind == 1;
-        const QString first = folder + baseName + (workbook ? QStringLiteral(".xlsm") : QStringLiteral("_1.csv"));
-        state_.OpenWorkbook->SaveAs(first, workbook ? xl::xlOpenXMLWorkbookMacroEnabled : xl::xlCSV, false);
+        const bool report = state_.OutputKind == 3;
+        const QString first = folder + baseName +
+                              (workbook ? QStringLiteral(".xlsm") : report ? QStringLiteral(".pdf") : QStringLiteral("_1.csv"));
+        state_.OpenWorkbook->SaveAs(first, workbook ? xl::xlOpenXMLWorkbookMacroEnabled : report ? xl::xlPDF : xl::xlCSV,
+                                    false);
         state_.DeliveredFiles.append(first);
         if (state_.OutputKind == 2) {
             app.Sheets(QStringLiteral("Форма2")).Select();

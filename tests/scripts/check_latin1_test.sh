@@ -26,6 +26,7 @@ expect found 'auto s = QLatin1String("abc"
                              "где");'
 expect found 'auto s = "Лист"_L1;'
 expect found 'x(QLatin1String ( "a\"б" ));'
+expect found 'auto s = QString::fromLatin1("Форма");'
 expect clean 'bool a = attr == QStringLiteral("СумНалИсчисл") || attr == QLatin1String("plain");'
 expect clean 'auto c = QLatin1Char('"'"'/'"'"'); auto t = u"Файл";'
 expect clean 'auto s = QLatin1String("\xA0") + f("Ё"); // a Latin-1 escape and a Cyrillic text outside'
