@@ -33,11 +33,15 @@ void BatchProgress::Update(int done) {
     if (terminal_) {
         std::fprintf(out_, "\r%s\033[K", line.constData());
     } else {
+        // Plain lines: one every few seconds, and the last one once.
+        if (done == lastDone_ && done == total_)
+            return;
         if (done < total_ && lastPrinted_ >= 0 && now - lastPrinted_ < kPlainLineInterval)
             return;
         std::fprintf(out_, "%s\n", line.constData());
     }
     lastPrinted_ = now;
+    lastDone_ = done;
     std::fflush(out_);
 }
 

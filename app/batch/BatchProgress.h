@@ -26,6 +26,7 @@ private:
     bool terminal_;
     QElapsedTimer clock_;
     qint64 lastPrinted_ = -1;
+    int lastDone_ = -1;
 };
 
 }  // namespace nv::batch
