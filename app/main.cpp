@@ -8,7 +8,7 @@
 //       analyses the report unattended and saves the workbook (xls: <name>.xlsm)
 //       or two CSV files (csv: <name>_1.csv, <name>_2.csv) into the folder;
 //       paths with blanks go in double quotes.
-//   NV_Atrevo /c csv|xls <folder or list file> <output folder> [--jobs N] [--recursive]
+//   NV_Atrevo /c csv|xls|pdf <folder or list file> <output folder> [--jobs N] [--recursive]
 //       the same for every report of the folder (NO_*.xml) or of the list
 //       (a .lst or .txt file, one report path a line), on N warm offices;
 //       writes <output folder>/batch-log.csv.
@@ -124,9 +124,10 @@ namespace {
 
 const char kUsage[] =
     "Использование:\n"
-    "  NV_Atrevo /c csv|xls <файл отчёта> <папка вывода>\n"
-    "      анализ одного отчёта без окна: <имя>_1.csv и <имя>_2.csv (csv) или <имя>.xlsm (xls)\n"
-    "  NV_Atrevo /c csv|xls <папка или список> <папка вывода> [--jobs N] [--recursive]\n"
+    "  NV_Atrevo /c csv|xls|pdf <файл отчёта> <папка вывода>\n"
+    "      анализ одного отчёта без окна: <имя>_1.csv и <имя>_2.csv (csv), <имя>.xlsm (xls)\n"
+    "      или <имя>.pdf (pdf, печатный отчёт)\n"
+    "  NV_Atrevo /c csv|xls|pdf <папка или список> <папка вывода> [--jobs N] [--recursive]\n"
     "      анализ каждого отчёта NO_*.xml папки (--recursive: и её подпапок) или списка\n"
     "      (файл .lst или .txt, один путь в строке) на N офисах (по умолчанию: по числу ядер);\n"
     "      итог в <папка вывода>/batch-log.csv (file,status,reason,seconds)\n"
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
         nv::IsReportCollection(parsed.BatchInputFile)) {
         QCoreApplication application(argc, argv);
         nv::batch::FolderRunOptions options;
-        options.Kind = parsed.OutputKind == 1 ? QStringLiteral("xls") : QStringLiteral("csv");
+        options.Kind = commandLine.trimmed().mid(3, 3);   // "csv", "xls" or "pdf", as the parse accepted it
         options.Input = parsed.BatchInputFile;
         options.OutputFolder = parsed.BatchOutputFolder;
         options.Jobs = folderOptions.Jobs;

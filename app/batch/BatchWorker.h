@@ -10,7 +10,7 @@
 
 namespace nv::batch {
 
-// kind: "csv" or "xls". Returns the process's exit status.
+// kind: "csv", "xls" or "pdf". Returns the process's exit status.
 int RunBatchWorker(const QString& kind, std::FILE* requests, std::FILE* answers);
 
 }  // namespace nv::batch

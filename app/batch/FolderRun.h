@@ -18,7 +18,7 @@
 namespace nv::batch {
 
 struct FolderRunOptions {
-    QString Kind;            // "csv" or "xls"
+    QString Kind;            // "csv", "xls" or "pdf"
     QString Input;           // folder or list file
     QString OutputFolder;    // ends with "/"
     int Jobs = 0;            // worker processes; 0: one per processor core

@@ -199,4 +199,17 @@ TEST_F(FolderRunTest, FailedAnalysesAndADeadOfficeFailOnlyTheirReport) {
     EXPECT_TRUE(QFile::exists(out2 + QLatin1Char('/') + kSecond + QStringLiteral("_2.csv")));
 }
 
+TEST_F(FolderRunTest, TheOutputKindOfTheCommandLineReachesEveryReport) {
+    const QString in = temp.filePath(QStringLiteral("in"));
+    Put(kFirst, in);
+    Put(kSecond, in + QStringLiteral("/2020"));
+    const QString out = temp.filePath(QStringLiteral("out"));
+    const RunResult result = Run({QStringLiteral("/c xls \"") + in + QStringLiteral("\" \"") + out + QStringLiteral("\""),
+                                  QStringLiteral("--recursive")});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(out + QLatin1Char('/') + kFirst + QStringLiteral(".xlsm")));
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/2020/") + kSecond + QStringLiteral(".xlsm")));   // its subfolder kept
+    EXPECT_FALSE(QFile::exists(out + QLatin1Char('/') + kFirst + QStringLiteral("_1.csv")));
+}
+
 }  // namespace
