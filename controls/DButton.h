@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 class QShortcut;
@@ -40,43 +41,53 @@ public:
     ~DButton() override;
 
     QString Caption() const { return caption_; }
-    void setCaption(const QString& caption);
     bool Enabled() const { return enabled_; }
-    void setEnabled(bool enabled);   // hides QWidget::setEnabled, so that forms reach this one
     EnButtonPicturePosition PicturePosition() const { return static_cast<EnButtonPicturePosition>(picturePosition_); }
-    void setPicturePosition(EnButtonPicturePosition position);
     EnButtonCaptionPosition CaptionPosition() const { return static_cast<EnButtonCaptionPosition>(captionPosition_); }
-    void setCaptionPosition(EnButtonCaptionPosition position);
     int DistBeforePicture() const { return distBeforePicture_; }
-    void setDistBeforePicture(int twips);
     int DistAfterPicture() const { return distAfterPicture_; }
-    void setDistAfterPicture(int twips);
     EnButtonStandardPicture StandardPicture() const { return static_cast<EnButtonStandardPicture>(standardPicture_); }
-    void setStandardPicture(EnButtonStandardPicture picture);
     QPixmap Picture() const { return picture_; }
-    void setPicture(const QPixmap& picture);
     int PictureWidth() const { return pictureWidth_; }
-    void setPictureWidth(int width);
     int PictureHeight() const { return pictureHeight_; }
-    void setPictureHeight(int height);
     bool Default() const { return default_; }
-    void setDefault(bool isDefault);
     bool Cancel() const { return cancel_; }
-    void setCancel(bool isCancel);
+    // The setters; a failure inside is raised to the caller.
+    void SetCaption(const QString& caption);
+    void SetEnabled(bool enabled);
+    void SetPicturePosition(EnButtonPicturePosition position);
+    void SetCaptionPosition(EnButtonCaptionPosition position);
+    void SetDistBeforePicture(int twips);
+    void SetDistAfterPicture(int twips);
+    void SetStandardPicture(EnButtonStandardPicture picture);
+    void SetPicture(const QPixmap& picture);
+    void SetPictureWidth(int width);
+    void SetPictureHeight(int height);
+    void SetDefault(bool isDefault);
+    void SetCancel(bool isCancel);
 
-    // The same setters under their VB-style names, for existing callers.
-    void SetCaption(const QString& caption) { setCaption(caption); }
-    void SetEnabled(bool enabled) { setEnabled(enabled); }
-    void SetPicturePosition(EnButtonPicturePosition position) { setPicturePosition(position); }
-    void SetCaptionPosition(EnButtonCaptionPosition position) { setCaptionPosition(position); }
-    void SetDistBeforePicture(int twips) { setDistBeforePicture(twips); }
-    void SetDistAfterPicture(int twips) { setDistAfterPicture(twips); }
-    void SetStandardPicture(EnButtonStandardPicture picture) { setStandardPicture(picture); }
-    void SetPicture(const QPixmap& picture) { setPicture(picture); }
-    void SetPictureWidth(int width) { setPictureWidth(width); }
-    void SetPictureHeight(int height) { setPictureHeight(height); }
-    void SetDefault(bool isDefault) { setDefault(isDefault); }
-    void SetCancel(bool isCancel) { setCancel(isCancel); }
+    // The same setters as Qt's property system, the code uic writes and
+    // Designer call them: they cannot take an exception, so a failure is
+    // shown as an event handler's is, and the call returns. setEnabled hides
+    // QWidget::setEnabled, so that a form's Enabled reaches this one.
+    void setCaption(const QString& caption) { NonThrowing("Let-Caption", [&] { SetCaption(caption); }); }
+    void setEnabled(bool enabled) { NonThrowing("Let-Enabled", [&] { SetEnabled(enabled); }); }
+    void setPicturePosition(EnButtonPicturePosition position) {
+        NonThrowing("Let-PicturePosition", [&] { SetPicturePosition(position); });
+    }
+    void setCaptionPosition(EnButtonCaptionPosition position) {
+        NonThrowing("Let-CaptionPosition", [&] { SetCaptionPosition(position); });
+    }
+    void setDistBeforePicture(int twips) { NonThrowing("Let-DistBeforePicture", [&] { SetDistBeforePicture(twips); }); }
+    void setDistAfterPicture(int twips) { NonThrowing("Let-DistAfterPicture", [&] { SetDistAfterPicture(twips); }); }
+    void setStandardPicture(EnButtonStandardPicture picture) {
+        NonThrowing("Let-StandardPicture", [&] { SetStandardPicture(picture); });
+    }
+    void setPicture(const QPixmap& picture) { NonThrowing("Set-Picture", [&] { SetPicture(picture); }); }
+    void setPictureWidth(int width) { NonThrowing("Let-PictureWidth", [&] { SetPictureWidth(width); }); }
+    void setPictureHeight(int height) { NonThrowing("Let-PictureHeight", [&] { SetPictureHeight(height); }); }
+    void setDefault(bool isDefault) { NonThrowing("Let-Default", [&] { SetDefault(isDefault); }); }
+    void setCancel(bool isCancel) { NonThrowing("Let-Cancel", [&] { SetCancel(isCancel); }); }
 
     // Property bag: a new control on a form, loading and saving.
     void InitProperties();
@@ -98,7 +109,8 @@ public:
     bool DefaultLook() const { return defaultLook_; }
     void SetDefaultLook(bool look);
 
-    // The last rendered face, and the two inner buttons.
+    // The last rendered face (at the screen's device-pixel ratio), and the
+    // two inner buttons.
     QImage FaceImage() const { return face_; }
     QPushButton* GraphicalButton() const { return theButton_; }
     QPushButton* StandardButton() const { return theStdButton_; }
@@ -125,14 +137,18 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void NonThrowing(const char* procedureName, const std::function<void()>& setter);
     void LayOutInnerButtons();
     void ShowButtonForSetting(bool picturesAllowed);
     void OnInnerClick(const char* handlerName);
     void OnAccessKey();
     void UpdateShortcuts();
+    bool CanBeClicked() const;
+    void ClickFirstOfWindow(bool (DButton::*role)() const);
 
     QPushButton* theButton_ = nullptr;
     QPushButton* theStdButton_ = nullptr;
@@ -141,13 +157,14 @@ private:
     QShortcut* escapeKey_ = nullptr;
     QImage face_;
 
+    // The properties; a new control's values are in the property table.
     QString caption_;
-    bool enabled_ = true;
-    int picturePosition_ = ppOnLeft;
-    int captionPosition_ = cpAnchorWithPicture;
-    int distBeforePicture_ = 60;
-    int distAfterPicture_ = 120;
-    int standardPicture_ = spCustom;
+    bool enabled_ = false;
+    int picturePosition_ = 0;
+    int captionPosition_ = 0;
+    int distBeforePicture_ = 0;
+    int distAfterPicture_ = 0;
+    int standardPicture_ = 0;
     QPixmap picture_;
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;

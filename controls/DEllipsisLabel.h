@@ -100,16 +100,17 @@ protected:
 private:
     void Changed();
 
+    // The properties; a new control's values are in the property table.
     QString caption_;
-    OleColor foreColor_ = syscolor::ButtonText;
-    OleColor backColor_ = syscolor::ButtonFace;
-    bool enabled_ = true;
-    bool engraveDisabled_ = true;
+    OleColor foreColor_ = 0;
+    OleColor backColor_ = 0;
+    bool enabled_ = false;
+    bool engraveDisabled_ = false;
     int borderStyle_ = 0;
     FontBinding font_;
-    int alignmentV_ = alMidpoint;
-    int alignmentH_ = alLeftJustify;
-    int ellipsis_ = eltEndEllipsis;
+    int alignmentV_ = 0;
+    int alignmentH_ = 0;
+    int ellipsis_ = 0;
     int textMargin_ = 0;
     bool updateLocked_ = false;
 };

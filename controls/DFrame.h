@@ -89,10 +89,11 @@ private:
     void RequestRepaint();
     void Repaint();
 
-    int borderWidth_ = 2;
-    int borderType_ = stLoweredBorder;
-    OleColor backColor_ = syscolor::ButtonFace;
-    OleColor shadow_[4] = {syscolor::DarkShadow3D, syscolor::ButtonShadow, syscolor::Light3D, syscolor::Highlight3D};
+    // The properties; a new control's values are in the property table.
+    int borderWidth_ = 0;
+    int borderType_ = 0;
+    OleColor backColor_ = 0;
+    OleColor shadow_[4] = {};
 
     int suspendCount_ = 0;
     bool repaintPending_ = false;

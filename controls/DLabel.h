@@ -113,17 +113,19 @@ private:
     int LineHeight() const;
     int TextWidth(const QString& text) const;
 
+    // The properties; a new control's values are in the property table.
     QString caption_;
     QString lineBreakChar_;
-    int alignmentH_ = alLeftJustify;
-    int alignmentV_ = alTopJustify;
+    int alignmentH_ = 0;
+    int alignmentV_ = 0;
     FontBinding font_;
-    OleColor foreColor_ = syscolor::ButtonText;
-    OleColor backColor_ = syscolor::ButtonFace;
-    bool enabled_ = true;
-    bool engraveDisabled_ = true;
+    OleColor foreColor_ = 0;
+    OleColor backColor_ = 0;
+    bool enabled_ = false;
+    bool engraveDisabled_ = false;
     bool drawFocusedBar_ = false;
     bool updateLocked_ = false;
+    bool inDoubleClick_ = false;   // between a double-click and the release that ends it
 };
 
 // Mouse button and shift-key codes of the mouse events (1 left, 2 right,

@@ -99,15 +99,16 @@ protected:
 private:
     void Changed();
 
+    // The properties; a new control's values are in the property table.
     double min_ = 0;
-    double max_ = 100;
+    double max_ = 0;
     double value_ = 0;
     QString text_;
-    int textIndent_ = 60;
+    int textIndent_ = 0;
     int textAlignment_ = 0;
-    OleColor barColor_ = syscolor::Highlight;
-    OleColor textOverBarColor_ = syscolor::HighlightText;
-    OleColor textOverBackColor_ = syscolor::ButtonText;
+    OleColor barColor_ = 0;
+    OleColor textOverBarColor_ = 0;
+    OleColor textOverBackColor_ = 0;
     FontBinding font_;
     int borderClearance_ = 0;
     bool updateLocked_ = false;

@@ -116,15 +116,16 @@ protected:
 private:
     void Changed();
 
-    double min_ = 0, max_ = 100, value_ = 0;
-    double min2_ = 0, max2_ = 100, value2_ = 0;
+    // The properties; a new control's values are in the property table.
+    double min_ = 0, max_ = 0, value_ = 0;
+    double min2_ = 0, max2_ = 0, value2_ = 0;
     double radius2Part_ = 0;
     QString text_;
-    OleColor textColor_ = 0x00FF00;
+    OleColor textColor_ = 0;
     OleColor pieColor_ = 0;
-    OleColor pieBackColor_ = 0xFFFFFF;
+    OleColor pieBackColor_ = 0;
     OleColor pieColor2_ = 0;
-    OleColor pieBackColor2_ = 0xFFFFFF;
+    OleColor pieBackColor2_ = 0;
     FontBinding font_;
     int borderClearance_ = 0;
     bool updateLocked_ = false;

@@ -1,12 +1,13 @@
 #pragma once
 // DStitch: a 3-D separator line several pixels thick, horizontal or vertical,
 // raised or sunk, with optional bevelled ends. Whatever thickness the form
-// gives it, it keeps StitchWidth + 1 pixels across.
+// gives it, it keeps StitchWidth + 1 pixels across; turned, it keeps its length.
 
 #include "controls/ControlEnums.h"
 #include "controls/VXExport.h"
 
 #include <QWidget>
+#include <optional>
 
 namespace vx {
 
@@ -43,6 +44,14 @@ public:
 
     QSize sizeHint() const override;
 
+    // The size a program or a form asks for, kept before the thickness is
+    // imposed: a form sets the geometry of a vertical stitch before its
+    // orientation, and the orientation then takes the length from it.
+    void resize(const QSize& size);
+    void resize(int w, int h) { resize(QSize(w, h)); }
+    void setGeometry(const QRect& geometry);
+    void setGeometry(int x, int y, int w, int h) { setGeometry(QRect(x, y, w, h)); }
+
 signals:
     // Each property's change notification, raised when its value changed.
     void stitchWidthChanged(int);
@@ -57,11 +66,14 @@ private:
     void ApplySize();
     void Changed();
 
-    int stitchWidth_ = 2;
-    int stitchType_ = stSharpenedStitch;
-    int stitchOrient_ = soHorizontalStitch;
-    int stitchEnding_ = seFascaEnding;
+    // The properties; a new control's values are in the property table.
+    int stitchWidth_ = 0;
+    int stitchType_ = 0;
+    int stitchOrient_ = 0;
+    int stitchEnding_ = 0;
     bool updateLocked_ = false;
+    QSize askedSize_;                   // the last size asked for through resize or setGeometry
+    std::optional<int> lengthToKeep_;   // set by an orientation change until the size is applied
 };
 
 }  // namespace vx

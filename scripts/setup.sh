@@ -14,7 +14,9 @@ PACKAGES=(
   libreoffice-calc-nogui libreoffice-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libopencv-dev
-  xvfb xauth x11-utils fonts-dejavu-core poppler-utils hyperfine unzip
+  xvfb xauth x11-utils fonts-dejavu-core poppler-utils hyperfine unzip python3
+  # fuzzing (scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -35,7 +35,7 @@ struct AnalysisState {
     bool DecimalPointIsDot = true;
     QLocale NumberLocale = QLocale::system();   // how report numbers are read
 
-    uint8_t OutputKind = 0;          // 0 interactive, 1 workbook, 2 CSV files
+    uint8_t OutputKind = 0;          // 0 interactive, 1 workbook, 2 CSV files, 3 the printable report (PDF)
     QString BatchInputFile;
     QString BatchOutputFolder;       // ends with "/" when set
     bool html_chk = false;           // "Выгрузка в HTML"

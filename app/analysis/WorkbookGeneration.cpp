@@ -173,8 +173,11 @@ void WorkbookGeneration::Deliver() {
             mNVFiles::CreateFolderWithAnyDeep(folder, ignored);   // a folder that cannot be made fails the save
         }
         const bool workbook = state_.OutputKind == 1;
-        const QString first = folder + baseName + (workbook ? QStringLiteral(".xlsm") : QStringLiteral("_1.csv"));
-        state_.OpenWorkbook->SaveAs(first, workbook ? xl::xlOpenXMLWorkbookMacroEnabled : xl::xlCSV, false);
+        const bool report = state_.OutputKind == 3;
+        const QString first = folder + baseName +
+                              (workbook ? QStringLiteral(".xlsm") : report ? QStringLiteral(".pdf") : QStringLiteral("_1.csv"));
+        state_.OpenWorkbook->SaveAs(first, workbook ? xl::xlOpenXMLWorkbookMacroEnabled : report ? xl::xlPDF : xl::xlCSV,
+                                    false);
         state_.DeliveredFiles.append(first);
         if (state_.OutputKind == 2) {
             app.Sheets(QStringLiteral("Форма2")).Select();

@@ -7,7 +7,6 @@
 #include "app/intake/ReportIntake.h"
 #include "app/shell/StartupMessages.h"
 #include "common/ErrorHandling.h"
-#include "common/NVRegistryParams.h"
 #include "common/Ui.h"
 
 #include <QFileInfo>

@@ -47,6 +47,8 @@ ParsedCommandLine ParseCommandLine(const QString& commandLine) {
         parsed.OutputKind = 1;
     } else if (kind == QLatin1String("csv")) {
         parsed.OutputKind = 2;
+    } else if (kind == QLatin1String("pdf")) {
+        parsed.OutputKind = 3;
     } else {
         parsed.failure = ParsedCommandLine::Failure::C2_OutputKind;
         return parsed;
@@ -59,6 +61,10 @@ ParsedCommandLine ParseCommandLine(const QString& commandLine) {
             return parsed;
         }
         parsed.BatchInputFile = rest.mid(1, close - 1);
+        if (parsed.BatchInputFile.isEmpty()) {   // "" names no file
+            parsed.failure = ParsedCommandLine::Failure::C1_InputFileName;
+            return parsed;
+        }
         rest = TrimEnd(rest.mid(close + 2));   // the character after the quote is the separating blank
     } else {
         const qsizetype blank = rest.indexOf(QLatin1Char(' '), 1);

@@ -4,7 +4,8 @@
 //   ""                          interactive start
 //   "/f " path                  analyse one report file, show the result
 //   "/c " kind " " input output analyse one report file, save the result into
-//                               the output folder; kind "xls" or "csv"
+//                               the output folder; kind "xls", "csv" or "pdf"
+//                               (the printable report)
 //   "/a " id                    interactive start with that taxpayer selected
 //   anything else               the path of one report file to open
 //
@@ -25,7 +26,7 @@ struct ParsedCommandLine {
     Kind kind = Kind::Empty;
     Failure failure = Failure::None;
     QString Path;                 // "/f " and a plain path: quotes dropped
-    uint8_t OutputKind = 0;       // "/c ": 1 xls, 2 csv
+    uint8_t OutputKind = 0;       // "/c ": 1 xls, 2 csv, 3 pdf
     QString BatchInputFile;       // "/c "
     QString BatchOutputFolder;    // "/c ": ends with "/" (a "\" at its end counts as one)
     QString AccountId;            // "/a "

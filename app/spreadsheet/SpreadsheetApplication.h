@@ -19,6 +19,7 @@ namespace xl {
 constexpr int32_t xlCSV = 6;                           // CSV of the active sheet
 constexpr int32_t xlWebArchive = 45;                   // single-file web page (MHTML)
 constexpr int32_t xlOpenXMLWorkbookMacroEnabled = 52;  // .xlsm
+constexpr int32_t xlPDF = 57;                          // the printed pages as PDF (the sheets the template prints)
 }  // namespace xl
 
 namespace err {

@@ -5,6 +5,7 @@
 #include "controls/DButton.h"
 #include "ui_frmMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -350,6 +351,13 @@ void frmMain::BringToFront() {
 
 void frmMain::CloseForLaterCopy() {
     shell_.quit_ = true;
+    // A message or question still open would keep the program alive.
+    for (int i = 0; i < 10; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == this)
+            break;
+        modal->close();
+    }
     close();
 }
 

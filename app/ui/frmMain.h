@@ -44,7 +44,7 @@ public:
     ::Ui::frmMain& Controls() { return *ui_; }
     QLabel* StatusPanel() const { return statusPanel_; }
 
-    // The period text widths of ListView1 in pixels on this screen (twips / twips per pixel).
+    // A width given in twips (1/1440 inch) in pixels of a screen with that many dots per inch.
     static int TwipsToPixels(int twips, int logicalDpi);
 
     // WindowView

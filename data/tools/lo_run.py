@@ -3,7 +3,8 @@
 does (descriptor lookup, one column per year and period key, heading in row 1
 of every listed sheet, each `value` written as text), then lets LibreOffice
 run the template's macro and export the analysis sheet and "Форма2" as CSV
-(comma, windows-1251) plus the whole workbook as PDF and .ods.
+(comma, windows-1251), the conclusion sheet as "conclusion.csv", and the
+whole workbook as PDF (its printed pages: the printable report), .ods and .xlsm.
 
     lo_run.py <out-dir> <report.xml>...
     lo_run.py /c csv|xls <report.xml> <out-dir>   (the program's batch grammar and file names)
@@ -16,12 +17,15 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.dirname(HERE)
-PROFILE = "/tmp/atrevo-content-lo-profile"
+# A profile of its own under the temporary folder (TMPDIR), so that runs with
+# different temporary folders never share an office profile.
+PROFILE = os.path.join(tempfile.gettempdir(), "atrevo-content-lo-profile")
 
 DRIVER = r'''
 Sub Run(docPath As String, cellsPath As String, outDir As String, asShown As String)
@@ -52,6 +56,7 @@ Sub Run(docPath As String, cellsPath As String, outDir As String, asShown As Str
     active = oDoc.getCurrentController().getActiveSheet().getName()
     ExportCsv(oDoc, active, outDir & "/sheet_1.csv", asShown)
     ExportCsv(oDoc, "Форма2", outDir & "/sheet_2.csv", asShown)
+    ExportCsv(oDoc, "Заключение", outDir & "/conclusion.csv", asShown)
     Dim p(0) As New com.sun.star.beans.PropertyValue
     p(0).Name = "FilterName" : p(0).Value = "calc_pdf_Export"
     oDoc.storeToURL(ConvertToURL(outDir & "/workbook.pdf"), p())
@@ -159,7 +164,7 @@ def main():
     subprocess.run(["soffice", f"-env:UserInstallation=file://{PROFILE}", "--headless", "--norestore", macro],
                    check=True, timeout=300)
     # With a sheet chosen in the filter options LibreOffice appends "-<sheet name>".
-    for stem in ("sheet_1", "sheet_2"):
+    for stem in ("sheet_1", "sheet_2", "conclusion"):
         for name in os.listdir(out):
             if name.startswith(stem + "-") and name.endswith(".csv"):
                 os.replace(os.path.join(out, name), os.path.join(out, stem + ".csv"))

@@ -3,6 +3,7 @@ from xml.sax.saxutils import escape, quoteattr
 
 import layout as L
 from analysis_rows import SECTIONS, TAX_SECTION, TAX_INDICATORS
+import conclusion
 
 PERIOD_LETTERS = [L.col_letter(L.FIRST_PERIOD_COL + i) for i in range(L.PERIOD_COLS)]
 LAST_PERIOD_COL = L.FIRST_PERIOD_COL + L.PERIOD_COLS - 1
@@ -57,6 +58,8 @@ class Sheet:
 
     def __init__(self, name, widths, page="Landscape"):
         self.print_ranges = ""
+        self.header_rows = 0      # rows repeated at the top of every printed page
+        self.printed = True       # False: the sheet is no part of the printed report
         self.name = name
         self.widths = widths      # list of column styles, one per column from A
         self.rows = {}
@@ -69,6 +72,8 @@ class Sheet:
 
     def xml(self):
         pr = f' table:print-ranges="{self.print_ranges}"' if self.print_ranges else ""
+        if not self.printed:
+            pr += ' table:print="false"'
         out = [f'<table:table table:name="{self.name}" table:style-name="ta_{self.page}"{pr}>']
         if self.shapes:
             out.append("<table:shapes>" + self.shapes + "</table:shapes>")
@@ -76,6 +81,8 @@ class Sheet:
             out.append(f'<table:table-column table:style-name="{w}" table:default-cell-style-name="Default"/>')
         last = max(self.rows) if self.rows else 0
         for r in range(1, last + 1):
+            if r == 1 and self.header_rows:
+                out.append("<table:table-header-rows>")
             cells = self.rows.get(r, {})
             line, col = [], 1
             for c in sorted(cells):
@@ -84,6 +91,8 @@ class Sheet:
                 line.append(cells[c])
                 col = c + 1
             out.append(row(line, self.row_styles.get(r)))
+            if r == self.header_rows:
+                out.append("</table:table-header-rows>")
         out.append("</table:table>")
         return "\n".join(out)
 
@@ -106,6 +115,7 @@ def taxpayer_rows(sheet):
 
 def balance_sheet():
     s = Sheet(L.SHEET_BALANCE, ["co_label", "co_code"] + ["co_value"] * L.PERIOD_COLS, "Portrait")
+    s.printed = False
     period_heading_cells(s, "Бухгалтерский баланс, тыс. руб.")
     taxpayer_rows(s)
     codes = [c for c, _ in L.BALANCE_LINES]
@@ -129,6 +139,7 @@ def balance_sheet():
 
 def income_sheet():
     s = Sheet(L.SHEET_INCOME, ["co_label", "co_code"] + ["co_value"] * L.PERIOD_COLS, "Portrait")
+    s.printed = False
     period_heading_cells(s, "Отчет о финансовых результатах, тыс. руб.")
     codes = [c for c, _ in L.INCOME_LINES]
     for attr, title, first in L.INCOME_BLOCKS:
@@ -153,6 +164,7 @@ def income_sheet():
 
 def tax_sheet():
     s = Sheet(L.SHEET_TAX, ["co_label", "co_code"] + ["co_value"] * L.PERIOD_COLS, "Portrait")
+    s.printed = False
     period_heading_cells(s, "Налоговые декларации, руб.")
     taxpayer_rows(s)
     for title_row, title, lines in ((L.PROFIT_TAX_TITLE_ROW, "Налог на прибыль (нарастающим итогом)",
@@ -195,6 +207,7 @@ def analysis_sheet():
     widths = ["co_alabel", "co_acode"] + ["co_avalue"] * L.PERIOD_COLS + ["co_spacer"] + \
              ["co_ncode", "co_nname", "co_ntext", "co_nnum", "co_nnum", "co_ntext2", "co_ntext2", "co_ntext2"]
     s = Sheet(L.SHEET_ANALYSIS, widths, "Analysis")
+    s.header_rows = 4   # title, taxpayer, analysis date, column headings
     period_heading_cells(s, "ФИНАНСОВЫЙ АНАЛИЗ")
     s.put(2, 1, c_formula(company_formula(), "company"))
     s.put(3, 1, c_text("Дата анализа:", "label"))
@@ -289,6 +302,7 @@ def analysis_sheet():
             for j, letter in enumerate(PERIOD_LETTERS):
                 s.put(r, L.FIRST_PERIOD_COL + j, c_formula(evaluation(f"[.{letter}{r - 1}]", nr), "eval"))
             r += 1
+    norm_entry("Итог", conclusion.GRADE_NAME, conclusion.GRADE_RULE, None)
     sheet_ref = f"'{L.SHEET_ANALYSIS}'"
     last_period = L.col_letter(LAST_PERIOD_COL)
     s.print_ranges = (f"{sheet_ref}.A1:{sheet_ref}.{last_period}{r + 1} "
@@ -434,6 +448,7 @@ Sub Main
     HideEmptyPeriodColumns(oSheets, oAnalysis)
     oAnalysis.getCellRangeByName("B3").setValue(DateSerial(Year(Now()), Month(Now()), Day(Now())))
     oDoc.calculateAll()
+    BuildConclusion(oDoc)
     If Not IsNull(oDoc.getCurrentController()) Then oDoc.getCurrentController().setActiveSheet(oAnalysis)
 End Sub
 
@@ -604,7 +619,8 @@ def evaluation_maps():
 
 def build():
     analysis, rows_of = analysis_sheet()
-    sheets = [analysis, charts_sheet(rows_of), balance_sheet(), income_sheet(), tax_sheet()]
+    report = conclusion.sheet(Sheet, c_text, c_number, c_empty)
+    sheets = [report, analysis, charts_sheet(rows_of), balance_sheet(), income_sheet(), tax_sheet()]
     ns = " ".join(f'xmlns:{k}="{v}"' for k, v in NAMESPACES.items())
     parts = [
         '<?xml version="1.0" encoding="UTF-8"?>',
@@ -612,10 +628,14 @@ def build():
         f'<office:document {ns} office:version="1.2" '
         'office:mimetype="application/vnd.oasis.opendocument.spreadsheet">',
         "<office:meta><dc:title>Финансовый анализ</dc:title></office:meta>",
-        STYLES.replace("{EVAL_MAPS}", evaluation_maps()),
+        STYLES.replace("{EVAL_MAPS}", evaluation_maps())
+        .replace("</office:automatic-styles>", conclusion.AUTOMATIC_STYLES + "</office:automatic-styles>")
+        .replace("</office:master-styles>", conclusion.MASTER_PAGES + "</office:master-styles>"),
         "<office:scripts><office:script script:language=\"ooo:Basic\"><ooo:libraries>"
         '<ooo:library-embedded ooo:name="Standard"><ooo:module ooo:name="Module1"><ooo:source-code>'
         + escape(macro_source()) +
+        '</ooo:source-code></ooo:module><ooo:module ooo:name="Conclusion"><ooo:source-code>'
+        + escape(conclusion.macro_source()) +
         "</ooo:source-code></ooo:module></ooo:library-embedded></ooo:libraries></office:script></office:scripts>",
         "<office:body><office:spreadsheet>",
         '<table:calculation-settings table:automatic-find-labels="false" table:use-regular-expressions="false" '

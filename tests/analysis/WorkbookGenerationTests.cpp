@@ -157,6 +157,18 @@ TEST_F(GenerationTest, BatchXlsSavesTheMacroEnabledWorkbookWithoutMacroWhenNoneI
     EXPECT_TRUE(app->MacrosRun.isEmpty());
 }
 
+TEST_F(GenerationTest, BatchPdfSavesThePrintableReportAloneAfterTheMacro) {
+    state.OutputKind = 3;
+    state.BatchInputFile = QStringLiteral("/in/NO_X.xml");
+    state.BatchOutputFolder = folder.filePath(QStringLiteral("out/"));
+    Run();
+    ASSERT_EQ(app->Saves.size(), 1);
+    EXPECT_EQ(app->Saves[0].FileName, state.BatchOutputFolder + QStringLiteral("NO_X.pdf"));
+    EXPECT_EQ(app->Saves[0].FileFormat, xl::xlPDF);
+    EXPECT_EQ(app->MacrosRun.size(), 1);
+    EXPECT_EQ(state.DeliveredFiles, QStringList{state.BatchOutputFolder + QStringLiteral("NO_X.pdf")});
+}
+
 TEST_F(GenerationTest, BatchOutputIsNamedAfterTheReportFileAloneNotItsFolder) {
     state.OutputKind = 1;
     state.BatchInputFile = QStringLiteral("/in/v1.2/NO_X");   // no extension, a point in the folder

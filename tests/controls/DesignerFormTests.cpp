@@ -12,6 +12,7 @@
 #include "controls/DProgressPie.h"
 #include "controls/DSSTabPage.h"
 #include "controls/DStitch.h"
+#include "controls/PropertyBag.h"
 
 #include <QMetaProperty>
 #include <QPushButton>
@@ -146,7 +147,7 @@ TEST(DesignerFormTest, EveryValueOfTheFormReachesItsControl) {
     // What the values mean on screen, for a few that the controls act on.
     EXPECT_FALSE(ui.button->GraphicalButton()->isEnabled());
     EXPECT_EQ(ui.button->StandardButton()->text(), QStringLiteral("Выполнить  >"));
-    EXPECT_EQ(ui.stitch->width(), 6);   // vertical: StitchWidth + 1 across
+    EXPECT_EQ(ui.stitch->size(), QSize(6, 70));   // vertical: StitchWidth + 1 across, the form's length
     EXPECT_EQ(ui.label->font().family(), QStringLiteral("DejaVu Serif"));
 }
 
@@ -206,4 +207,59 @@ TEST(DesignerFormTest, EveryPropertyNotifiesItsChange) {
         }
     }
     EXPECT_EQ(checked, 70);
+}
+
+namespace {
+
+// Writes control into a bag, reads the bag into a new control of its class,
+// and compares every property but those the bag does not keep.
+template <class Control>
+void ExpectTravelsThroughTheBag(Control& control, const QStringList& notPersisted) {
+    vx::PropertyBag bag;
+    control.WriteProperties(bag);
+    Control loaded;
+    loaded.ReadProperties(bag);
+    for (const QString& name : OwnProperties(Control::staticMetaObject)) {
+        if (notPersisted.contains(name))
+            continue;
+        SCOPED_TRACE(std::string(Control::staticMetaObject.className()) + "." + name.toStdString());
+        EXPECT_EQ(Comparable(loaded.property(name.toLatin1())), Comparable(control.property(name.toLatin1())));
+    }
+}
+
+// A control as made and one given InitProperties have the same values.
+template <class Control>
+void ExpectMadeAsInitialised() {
+    Control made;
+    Control initialised;
+    initialised.InitProperties();
+    for (const QString& name : OwnProperties(Control::staticMetaObject)) {
+        SCOPED_TRACE(std::string(Control::staticMetaObject.className()) + "." + name.toStdString());
+        EXPECT_EQ(Comparable(made.property(name.toLatin1())), Comparable(initialised.property(name.toLatin1())));
+    }
+}
+
+}  // namespace
+
+// Each control's defaults live in one table that construction, InitProperties,
+// ReadProperties and WriteProperties share: a control with every property
+// changed comes back whole from its bag, and a control made equals a new one.
+TEST(DesignerFormTest, EveryValueOfTheFormTravelsThroughThePropertyBag) {
+    QWidget form;
+    Ui::AllControlsForm ui;
+    ui.setupUi(&form);
+    ExpectTravelsThroughTheBag(*ui.button, {"Default", "Cancel"});
+    ExpectTravelsThroughTheBag(*ui.frame, {});
+    ExpectTravelsThroughTheBag(*ui.stitch, {});
+    ExpectTravelsThroughTheBag(*ui.label, {"DrawFocusedBar"});
+    ExpectTravelsThroughTheBag(*ui.ellipsisLabel, {});
+    ExpectTravelsThroughTheBag(*ui.progressBar, {});
+    ExpectTravelsThroughTheBag(*ui.progressPie, {});
+
+    ExpectMadeAsInitialised<vx::DButton>();
+    ExpectMadeAsInitialised<vx::DFrame>();
+    ExpectMadeAsInitialised<vx::DStitch>();
+    ExpectMadeAsInitialised<vx::DEllipsisLabel>();
+    ExpectMadeAsInitialised<vx::DProgressBar>();
+    ExpectMadeAsInitialised<vx::DProgressPie>();
 }

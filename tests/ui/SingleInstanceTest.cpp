@@ -112,6 +112,8 @@ void SingleInstanceTest::startWithAReportEndsTheEarlierWindow() {
     QVERIFY(programs.WaitUntilHolder(first));
     QProcess* withReport = programs.Start({PlantReport(QStringLiteral("NO_BUHOTCH"))});
     QVERIFY2(first->waitForFinished(20000), "the earlier window was not ended");
+    // It closed by itself (its start-up message open meanwhile), not by a signal.
+    QCOMPARE(first->exitStatus(), QProcess::NormalExit);
     QVERIFY2(programs.WaitUntilHolder(withReport), withReport->readAll().constData());
     QVERIFY(StillRunningAfter(withReport, 500));
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,7 @@ inline void ClickDButton(vx::DButton* button) {
 class ModeDialogAnswerer : public QObject {
 public:
     int Shown = 0;
+    QString Title, Text;   // of the last dialog answered
     void AnswerNext(bool proceed) {
         QTimer::singleShot(0, this, [this, proceed] { Answer(proceed, 0); });
     }
@@ -58,6 +60,9 @@ private:
             return;
         }
         ++Shown;
+        Title = dialog->windowTitle();
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("Label1")))
+            Text = label->text();
         ClickDButton(dialog->findChild<vx::DButton*>(proceed ? QStringLiteral("DButton1") : QStringLiteral("DButton2")));
     }
 };

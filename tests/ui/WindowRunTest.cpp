@@ -8,6 +8,7 @@
 #include "app/spreadsheet/libreoffice/LoSpreadsheetApplication.h"
 #include "ui_frmMain.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
@@ -85,17 +86,21 @@ void WindowRunTest::runShowsProgressAndSaysWhereTheWorkbookIs() {
     const auto show = f.shell.Analysis.BusyChanged;
     f.shell.Analysis.BusyChanged = [&] {
         show();
-        if (c.Picture1->isVisible())
-            ++shownWithPanel;
+        if (c.Picture1->isVisible() && ++shownWithPanel == 1)
+            f.window->close();   // the close box in the middle of the run: ignored
         highestValue = std::max(highestValue, c.Pb1->value());
     };
+    QElapsedTimer clock;
+    clock.start();
     ClickDButton(c.DButton5_2);
+    qInfo("27 reports: the run took %lld ms (office start included)", static_cast<long long>(clock.elapsed()));
 
     QVERIFY2(f.shell.Analysis.LastRunSucceeded, qPrintable(f.Texts().join(QLatin1Char('\n'))));
     QVERIFY(shownWithPanel >= 27);
     QCOMPARE(c.Pb1->maximum(), 27);
     QCOMPARE(highestValue, 27);
     QVERIFY(c.Picture1->isHidden());
+    QVERIFY(f.window->isVisible());
 
     // No window for the office: the user is told where the result is.
     const QString workbook = f.shell.Analysis.WorkingCopyPath;

@@ -44,6 +44,12 @@ int main(int argc, char** argv) {
     int failures = 0;
 
     WindowFixture f;
+    // The shipped descriptors and templates of the risk tab replace the test ones.
+    for (const char* regime : {"orn", "usn", "envd"})
+        QFile::remove(f.ProgramFolder + QStringLiteral("/descload_") + QLatin1String(regime) + QStringLiteral(".xml"));
+    const QDir data(SourceFile(QStringLiteral("data")));
+    for (const QString& name : data.entryList({QStringLiteral("DescLoad_*.xml"), QStringLiteral("Risk*.fods")}, QDir::Files))
+        QFile::copy(data.filePath(name), f.ProgramFolder + QLatin1Char('/') + name);
     f.shell.Analysis.OpenWithDesktop = [](const QString&) {};
     if (!f.Start())
         return 1;
@@ -58,12 +64,16 @@ int main(int argc, char** argv) {
     f.window->Sync();
     failures += !SaveWindow(f.window.get(), out + QStringLiteral("/window-financial.png"));
 
-    // Tab 1 (confirmed), general regime, the plant's reports again: the risk
-    // descriptor takes those of its forms and years.
+    // Tab 1 (confirmed), general regime, the reports of the sample taxpayer
+    // of that regime.
     ModeDialogAnswerer answerer;
     answerer.AnswerNext(true);
     c.SSTab1->setCurrentIndex(1);
-    f.ui.FileChoices.push_back(PlantReports());
+    QStringList risk;
+    const QDir riskFolder(SourceFile(QStringLiteral("data/samples/risk-orn-clean")));
+    for (const QString& name : riskFolder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        risk.append(riskFolder.filePath(name));
+    f.ui.FileChoices.push_back(risk);
     ClickDButton(c.DButton5_0);
     f.window->Sync();
     failures += !SaveWindow(f.window.get(), out + QStringLiteral("/window-risk.png"));

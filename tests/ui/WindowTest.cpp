@@ -89,7 +89,7 @@ QStringList ColumnOf(const DocumentListModel& model, int column) {
 class WindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void startupShowsTheWindowOfThePart();
+    void startupShowsEveryControlAsDesigned();
     void startupWithoutDescriptorEndsTheProgram_data();
     void startupWithoutDescriptorEndsTheProgram();
     void commandLineOpensAReportOrRefusesIt_data();
@@ -107,7 +107,7 @@ private slots:
     void windowKeys();
 };
 
-void WindowTest::startupShowsTheWindowOfThePart() {
+void WindowTest::startupShowsEveryControlAsDesigned() {
     WindowFixture f;
     QVERIFY(f.Start());
     ::Ui::frmMain& c = f.Controls();
@@ -172,7 +172,7 @@ void WindowTest::startupShowsTheWindowOfThePart() {
     QVERIFY(!c.DButton5_1->Picture().isNull());
     QVERIFY(c.DButton7->Picture().isNull());
 
-    // The document list: six columns of the Part's widths, the sixth hidden,
+    // The document list: six columns of their twips widths, the sixth hidden,
     // whole rows selected, the selection kept visible without the focus.
     QTreeView* list = c.ListView1;
     QCOMPARE(list->model()->columnCount(), 6);
@@ -288,7 +288,7 @@ void WindowTest::addingAndRemovingReports() {
     f.ui.FileChoices.push_back(PlantReports());
     ClickDButton(c.DButton5_0);
 
-    // The dialog of the Part.
+    // The file dialog of "Добавить из файла".
     QCOMPARE(f.ui.FileRequests.size(), 1);
     QCOMPARE(f.ui.FileRequests.front().Title, QStringLiteral("Выбор файла"));
     QVERIFY(f.ui.FileRequests.front().MultiSelect);
@@ -355,6 +355,8 @@ void WindowTest::tabChangeAsksFirst() {
     answerer.AnswerNext(proceed);
     QTest::mouseClick(c.SSTab1->tabBar(), Qt::LeftButton, {}, c.SSTab1->tabBar()->tabRect(1).center());
     QCOMPARE(answerer.Shown, 1);
+    QCOMPARE(answerer.Title, QStringLiteral("Norvik: Финансовый анализ"));
+    QCOMPARE(answerer.Text, QStringLiteral("При переходе в другой режим работы все данные текущего режима будут потеряны."));
     QCOMPARE(c.SSTab1->currentIndex(), proceed ? 1 : 0);
     QCOMPARE(f.shell.SSTab1, proceed ? 1 : 0);
     QCOMPARE(c.ListView1->model()->rowCount(), proceed ? 0 : 1);

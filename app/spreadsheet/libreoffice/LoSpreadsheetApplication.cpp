@@ -3,6 +3,7 @@
 #include "app/spreadsheet/CellInput.h"
 #include "app/spreadsheet/libreoffice/BasicMacroLocator.h"
 #include "app/spreadsheet/libreoffice/CellBatch.h"
+#include "app/spreadsheet/libreoffice/LoPdfExport.h"
 #include "app/spreadsheet/libreoffice/MhtmlArchive.h"
 #include "app/spreadsheet/libreoffice/OfficeProcess.h"
 #include "app/spreadsheet/libreoffice/UnoText.h"
@@ -562,7 +563,8 @@ void LoWorkbook::StoreWorkbook(const QString& target) {
 void LoWorkbook::SaveAs(const QString& FileName, int32_t FileFormat, bool CreateBackup) {
     CheckOpen();
     Flush();
-    if (FileFormat != xl::xlCSV && FileFormat != xl::xlWebArchive && FileFormat != xl::xlOpenXMLWorkbookMacroEnabled)
+    if (FileFormat != xl::xlCSV && FileFormat != xl::xlWebArchive && FileFormat != xl::xlOpenXMLWorkbookMacroEnabled &&
+        FileFormat != xl::xlPDF)
         RaiseError(err::SpreadsheetOperationFailed,
                    QStringLiteral("Формат файла %1 не поддерживается").arg(FileFormat));
     const QString target = QFileInfo(FileName).absoluteFilePath();
@@ -577,6 +579,11 @@ void LoWorkbook::SaveAs(const QString& FileName, int32_t FileFormat, bool Create
             break;
         case xl::xlWebArchive:
             StoreWebArchive(target);
+            break;
+        case xl::xlPDF:
+            StoreThroughScratch(target, [&](const QString& scratch) {
+                return ExportPrintedPagesAsPdf(document_, scratch + QStringLiteral("/report.pdf"));
+            });
             break;
         default:
             StoreWorkbook(target);

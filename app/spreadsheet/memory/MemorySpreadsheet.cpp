@@ -97,7 +97,8 @@ WorksheetRef MemoryWorkbook::Worksheets(const QString& name) {
 void MemoryWorkbook::SaveAs(const QString& FileName, int32_t FileFormat, bool CreateBackup) {
     if (!open_)
         RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Книга закрыта"));
-    if (FileFormat != xl::xlCSV && FileFormat != xl::xlWebArchive && FileFormat != xl::xlOpenXMLWorkbookMacroEnabled)
+    if (FileFormat != xl::xlCSV && FileFormat != xl::xlWebArchive && FileFormat != xl::xlOpenXMLWorkbookMacroEnabled &&
+        FileFormat != xl::xlPDF)
         RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Формат файла не поддерживается"));
     const QString active = content_.sheets.value(content_.activeSheet).name;
     // A placeholder file, so that callers find what they saved.
