@@ -555,7 +555,8 @@ bool RegImportFile(const QString& filePath, QString* error) {
     for (const auto& [root, keys] : {std::pair{RegRoot::CurrentUser, userKeys}, std::pair{RegRoot::LocalMachine, machineKeys}}) {
         if (keys.isEmpty())
             continue;
-        const bool ok = store.Commit(root, [&](KeyMap& stored) {
+        // Captured by name: clang before 16 cannot capture a structured binding.
+        const bool ok = store.Commit(root, [&keys = keys](KeyMap& stored) {
             for (const auto& [path, key] : keys)
                 ApplyKey(stored, path, key);
             return Change::Done;

@@ -1,21 +1,12 @@
 #include "controls/ButtonLayout.h"
 
-#include "common/ErrorInfo.h"
+#include "controls/ClampedInt.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace vx {
 
 namespace {
-
-constexpr int32_t kOverflow = 6;
-
-int Checked(int64_t v) {
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-        nv::RaiseError(kOverflow, QStringLiteral("Overflow"));
-    return static_cast<int>(v);
-}
 
 // Integer halving that truncates toward zero, as the layout divides.
 int64_t Half(int64_t v) { return v / 2; }
@@ -110,8 +101,8 @@ ButtonLayout ComputeButtonLayout(const ButtonLayoutInput& in) {
     default:
         break;   // both stay at the top-left corner
     }
-    out.Picture = QPoint(Checked(px), Checked(py));
-    out.Caption = QPoint(Checked(cx), Checked(cy));
+    out.Picture = QPoint(ClampToInt(px), ClampToInt(py));
+    out.Caption = QPoint(ClampToInt(cx), ClampToInt(cy));
     return out;
 }
 

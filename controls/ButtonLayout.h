@@ -27,7 +27,7 @@ struct ButtonLayout {
     bool DrawPicture = true;
 };
 
-// Raises error 6 (Overflow) when a position leaves the 32-bit range.
+// Positions beyond the 32-bit range are clamped into it (see ClampedInt.h).
 VX_EXPORT ButtonLayout ComputeButtonLayout(const ButtonLayoutInput& in);
 
 }  // namespace vx

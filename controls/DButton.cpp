@@ -5,11 +5,13 @@
 #include "controls/ErrorTrap.h"
 #include "controls/OleColor.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 #include "controls/ScreenMetrics.h"
 #include "controls/StandardPictures.h"
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -17,8 +19,19 @@
 namespace vx {
 
 namespace {
-constexpr const char* kModule = "DButton";
+const PropertyTable<DButton>& DButtonProperties();
 }
+
+namespace {
+constexpr const char* kModule = "DButton";
+
+// Return, or Enter of the keypad, without Shift, Ctrl or Alt.
+bool IsEnterKey(QEvent* event) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+}  // namespace
 
 DButton::DButton(QWidget* parent) : QWidget(parent) {
     theButton_ = new QPushButton(this);
@@ -36,6 +49,10 @@ DButton::DButton(QWidget* parent) : QWidget(parent) {
     ReportingTrap(kModule, "UserControl_Initialize", [this](int& step) {
         step = 100;
         ShowButtonForSetting(IsButtonPicsAllowed());
+        step = 110;
+        updateLocked_ = true;
+        ApplyDefaults(*this, DButtonProperties());
+        updateLocked_ = false;
     });
     LayOutInnerButtons();
 }
@@ -49,6 +66,7 @@ QSize DButton::sizeHint() const {
 // ---- properties ----------------------------------------------------------
 
 void DButton::SetCaption(const QString& caption) {
+    const auto before = Caption();
     PropagatingTrap(kModule, "Let-Caption", [&](int& step) {
         step = 100;
         caption_ = caption;
@@ -57,9 +75,12 @@ void DButton::SetCaption(const QString& caption) {
         step = 120;
         RecalcButtonPicture();
     });
+    if (Caption() != before)
+        emit captionChanged(Caption());
 }
 
 void DButton::SetEnabled(bool enabled) {
+    const auto before = Enabled();
     PropagatingTrap(kModule, "Let-Enabled", [&](int& step) {
         step = 100;
         enabled_ = enabled;
@@ -67,45 +88,60 @@ void DButton::SetEnabled(bool enabled) {
         theButton_->setEnabled(enabled);
         theStdButton_->setEnabled(enabled);
     });
+    if (Enabled() != before)
+        emit enabledChanged(Enabled());
 }
 
 void DButton::SetPicturePosition(EnButtonPicturePosition position) {
+    const auto before = PicturePosition();
     PropagatingTrap(kModule, "Let-PicturePosition", [&](int& step) {
         step = 100;
         picturePosition_ = position;
         step = 110;
         RecalcButtonPicture();
     });
+    if (PicturePosition() != before)
+        emit picturePositionChanged(PicturePosition());
 }
 
 void DButton::SetCaptionPosition(EnButtonCaptionPosition position) {
+    const auto before = CaptionPosition();
     PropagatingTrap(kModule, "Let-CaptionPosition", [&](int& step) {
         step = 100;
         captionPosition_ = position;
         step = 110;
         RecalcButtonPicture();
     });
+    if (CaptionPosition() != before)
+        emit captionPositionChanged(CaptionPosition());
 }
 
 void DButton::SetDistBeforePicture(int twips) {
+    const auto before = DistBeforePicture();
     PropagatingTrap(kModule, "Let-DistBeforePicture", [&](int& step) {
         step = 100;
         distBeforePicture_ = twips;
         step = 110;
         RecalcButtonPicture();
     });
+    if (DistBeforePicture() != before)
+        emit distBeforePictureChanged(DistBeforePicture());
 }
 
 void DButton::SetDistAfterPicture(int twips) {
+    const auto before = DistAfterPicture();
     PropagatingTrap(kModule, "Let-DistAfterPicture", [&](int& step) {
         step = 100;
         distAfterPicture_ = twips;
         step = 110;
         RecalcButtonPicture();
     });
+    if (DistAfterPicture() != before)
+        emit distAfterPictureChanged(DistAfterPicture());
 }
 
 void DButton::SetStandardPicture(EnButtonStandardPicture picture) {
+    const auto before = StandardPicture();
     PropagatingTrap(kModule, "Let-StandardPicture", [&](int& step) {
         step = 100;
         standardPicture_ = picture;
@@ -114,18 +150,24 @@ void DButton::SetStandardPicture(EnButtonStandardPicture picture) {
         step = 120;
         RecalcButtonPicture();
     });
+    if (StandardPicture() != before)
+        emit standardPictureChanged(StandardPicture());
 }
 
 void DButton::SetPicture(const QPixmap& picture) {
+    const auto before = Picture().cacheKey();
     PropagatingTrap(kModule, "Set-Picture", [&](int& step) {
         step = 100;
         picture_ = picture;
         step = 110;
         RecalcButtonPicture();
     });
+    if (Picture().cacheKey() != before)
+        emit pictureChanged(Picture());
 }
 
 void DButton::SetPictureWidth(int width) {
+    const auto before = PictureWidth();
     PropagatingTrap(kModule, "Let-PictureWidth", [&](int& step) {
         step = 100;
         if (width >= 0)
@@ -133,9 +175,12 @@ void DButton::SetPictureWidth(int width) {
         step = 110;
         RecalcButtonPicture();
     });
+    if (PictureWidth() != before)
+        emit pictureWidthChanged(PictureWidth());
 }
 
 void DButton::SetPictureHeight(int height) {
+    const auto before = PictureHeight();
     PropagatingTrap(kModule, "Let-PictureHeight", [&](int& step) {
         step = 100;
         if (height >= 0)
@@ -143,6 +188,8 @@ void DButton::SetPictureHeight(int height) {
         step = 110;
         RecalcButtonPicture();
     });
+    if (PictureHeight() != before)
+        emit pictureHeightChanged(PictureHeight());
 }
 
 void DButton::SetDefault(bool isDefault) {
@@ -155,6 +202,7 @@ void DButton::SetDefault(bool isDefault) {
         step = 100;
         RefreshDefaultCancel();
     });
+    emit defaultChanged(default_);
 }
 
 void DButton::SetCancel(bool isCancel) {
@@ -162,23 +210,44 @@ void DButton::SetCancel(bool isCancel) {
         return;
     cancel_ = isCancel;
     UpdateShortcuts();
+    emit cancelChanged(cancel_);
+}
+
+void DButton::NonThrowing(const char* procedureName, const std::function<void()>& setter) {
+    ReportingTrap(kModule, procedureName, [&](int& step) {
+        step = 100;
+        setter();
+    });
 }
 
 // ---- property bag --------------------------------------------------------
+
+// The defaults, in the order the properties are loaded.
+namespace {
+const PropertyTable<DButton>& DButtonProperties() {
+    static const PropertyTable<DButton> table = {
+        Persisted<DButton>("Caption", QString(), &DButton::Caption, &DButton::SetCaption),
+        Persisted<DButton>("Enabled", true, &DButton::Enabled, &DButton::SetEnabled),
+        Persisted<DButton>("PicturePosition", ppOnLeft, &DButton::PicturePosition, &DButton::SetPicturePosition),
+        Persisted<DButton>("CaptionPosition", cpAnchorWithPicture, &DButton::CaptionPosition,
+                           &DButton::SetCaptionPosition),
+        Persisted<DButton>("DistBeforePicture", 60, &DButton::DistBeforePicture, &DButton::SetDistBeforePicture),
+        Persisted<DButton>("DistAfterPicture", 120, &DButton::DistAfterPicture, &DButton::SetDistAfterPicture),
+        Persisted<DButton>("StandardPicture", spCustom, &DButton::StandardPicture, &DButton::SetStandardPicture),
+        Persisted<DButton>("Picture", QPixmap(), &DButton::Picture, &DButton::SetPicture),
+        Persisted<DButton>("PictureWidth", 0, &DButton::PictureWidth, &DButton::SetPictureWidth),
+        Persisted<DButton>("PictureHeight", 0, &DButton::PictureHeight, &DButton::SetPictureHeight),
+    };
+    return table;
+}
+}  // namespace
 
 void DButton::InitProperties() {
     PropagatingTrap(kModule, "UserControl_InitProperties", [this](int& step) {
         step = 100;
         LockUpdate();
         step = 110;
-        SetCaption(QString());
-        SetEnabled(true);
-        SetPicturePosition(ppOnLeft);
-        SetCaptionPosition(cpAnchorWithPicture);
-        SetDistBeforePicture(60);
-        SetDistAfterPicture(120);
-        SetPictureWidth(0);
-        SetPictureHeight(0);
+        ApplyDefaults(*this, DButtonProperties());
         step = 120;
         RefreshDefaultCancel();
         step = 130;
@@ -190,29 +259,7 @@ void DButton::ReadProperties(const PropertyBag& bag) {
     PropagatingTrap(kModule, "UserControl_ReadProperties", [&](int& step) {
         step = 100;
         LockUpdate();
-        step = 110;
-        SetCaption(bag.ReadProperty(QStringLiteral("Caption"), QString()).toString());
-        step = 120;
-        SetEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
-        step = 130;
-        SetPicturePosition(static_cast<EnButtonPicturePosition>(
-            bag.ReadProperty(QStringLiteral("PicturePosition"), int(ppOnLeft)).toInt()));
-        step = 140;
-        SetCaptionPosition(static_cast<EnButtonCaptionPosition>(
-            bag.ReadProperty(QStringLiteral("CaptionPosition"), int(cpAnchorWithPicture)).toInt()));
-        step = 150;
-        SetDistBeforePicture(bag.ReadProperty(QStringLiteral("DistBeforePicture"), 60).toInt());
-        step = 160;
-        SetDistAfterPicture(bag.ReadProperty(QStringLiteral("DistAfterPicture"), 120).toInt());
-        step = 170;
-        SetStandardPicture(static_cast<EnButtonStandardPicture>(
-            bag.ReadProperty(QStringLiteral("StandardPicture"), int(spCustom)).toInt()));
-        step = 180;
-        SetPicture(bag.ReadProperty(QStringLiteral("Picture"), QPixmap()).value<QPixmap>());
-        step = 190;
-        SetPictureWidth(bag.ReadProperty(QStringLiteral("PictureWidth"), 0).toInt());
-        step = 200;
-        SetPictureHeight(bag.ReadProperty(QStringLiteral("PictureHeight"), 0).toInt());
+        ReadFromBag(*this, DButtonProperties(), bag, &step);   // steps 110 to 200
         step = 210;
         RefreshDefaultCancel();
         step = 220;
@@ -225,16 +272,7 @@ void DButton::WriteProperties(PropertyBag& bag) {
         step = 100;
         LockUpdate();
         step = 110;
-        bag.WriteProperty(QStringLiteral("Caption"), caption_, QString());
-        bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
-        bag.WriteProperty(QStringLiteral("PicturePosition"), picturePosition_, int(ppOnLeft));
-        bag.WriteProperty(QStringLiteral("CaptionPosition"), captionPosition_, int(cpAnchorWithPicture));
-        bag.WriteProperty(QStringLiteral("DistBeforePicture"), distBeforePicture_, 60);
-        bag.WriteProperty(QStringLiteral("DistAfterPicture"), distAfterPicture_, 120);
-        bag.WriteProperty(QStringLiteral("StandardPicture"), standardPicture_, int(spCustom));
-        bag.WriteProperty(QStringLiteral("Picture"), picture_, QPixmap());
-        bag.WriteProperty(QStringLiteral("PictureWidth"), pictureWidth_, 0);
-        bag.WriteProperty(QStringLiteral("PictureHeight"), pictureHeight_, 0);
+        WriteToBag(*this, DButtonProperties(), bag);
         step = 120;
         UnlockUpdate();
     });
@@ -293,7 +331,11 @@ void DButton::RecalcButtonPicture() {
         }
 
         step = 140;
-        QImage canvas(in.Width / tx, in.Height / ty, QImage::Format_ARGB32_Premultiplied);
+        // The face has the screen's resolution: at a device-pixel ratio of 2 it
+        // holds twice the pixels each way, drawn in the same logical units.
+        const qreal ratio = theButton_->devicePixelRatioF();
+        QImage canvas(QSize(in.Width / tx, in.Height / ty) * ratio, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(ratio);
         canvas.fill(ToQColor(syscolor::ButtonFace, palette()));
         const QFontMetrics metrics(font());
         in.TextWidth = metrics.horizontalAdvance(caption_) * tx;
@@ -309,6 +351,7 @@ void DButton::RecalcButtonPicture() {
         step = 160;
         if (!canvas.isNull()) {
             QPainter painter(&canvas);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 1.0);
             painter.setFont(font());
             if (layout.DrawCaption) {
                 step = 170;
@@ -330,7 +373,7 @@ void DButton::RecalcButtonPicture() {
         step = 190;
         face_ = canvas;
         theButton_->setIcon(QIcon(QPixmap::fromImage(face_)));
-        theButton_->setIconSize(face_.size());
+        theButton_->setIconSize(face_.deviceIndependentSize().toSize());
     });
 }
 
@@ -450,8 +493,10 @@ void DButton::UpdateShortcuts() {
     if (default_ && !returnKey_) {
         returnKey_ = new QShortcut(QKeySequence(Qt::Key_Return), this);
         enterKey_ = new QShortcut(QKeySequence(Qt::Key_Enter), this);
-        connect(returnKey_, &QShortcut::activated, this, &DButton::OnAccessKey);
-        connect(enterKey_, &QShortcut::activated, this, &DButton::OnAccessKey);
+        for (QShortcut* key : {returnKey_, enterKey_}) {
+            connect(key, &QShortcut::activated, this, &DButton::OnAccessKey);
+            connect(key, &QShortcut::activatedAmbiguously, this, [this] { ClickFirstOfWindow(&DButton::Default); });
+        }
     }
     if (returnKey_) {
         returnKey_->setEnabled(default_);
@@ -460,13 +505,70 @@ void DButton::UpdateShortcuts() {
     if (cancel_ && !escapeKey_) {
         escapeKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         connect(escapeKey_, &QShortcut::activated, this, &DButton::OnAccessKey);
+        connect(escapeKey_, &QShortcut::activatedAmbiguously, this,
+                [this] { ClickFirstOfWindow(&DButton::Cancel); });
     }
     if (escapeKey_)
         escapeKey_->setEnabled(cancel_);
 }
 
+bool DButton::CanBeClicked() const {
+    return enabled_ && isEnabled() && isVisible();
+}
+
+// Several default (or cancel) buttons in one window share the key: the first
+// of them in the window's tab order that can be clicked is clicked.
+void DButton::ClickFirstOfWindow(bool (DButton::*role)() const) {
+    QWidget* top = window();
+    for (QWidget* w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
+        auto* candidate = qobject_cast<DButton*>(w);
+        if (candidate && (candidate->*role)() && candidate->CanBeClicked()) {
+            candidate->OnAccessKey();
+            return;
+        }
+    }
+}
+
+
+// The face is an image of the palette's colours, the font and the screen's
+// resolution: it is rendered again when any of them changes (a dark theme, a
+// larger font, a window moved to a screen of another device-pixel ratio).
+void DButton::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        ReportingTrap(kModule, "UserControl_AmbientChanged", [this](int& step) {
+            step = 100;
+            RecalcButtonPicture();
+        });
+        break;
+    default:
+        break;
+    }
+}
+
 bool DButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == theButton_ && event->type() == QEvent::Paint && !face_.isNull() &&
+        face_.devicePixelRatio() != theButton_->devicePixelRatioF()) {
+        ReportingTrap(kModule, "UserControl_Paint", [this](int& step) {
+            step = 100;
+            RecalcButtonPicture();
+        });
+    }
     if (watched == theButton_ || watched == theStdButton_) {
+        // Enter on a focused button clicks that button, before any default
+        // button of the window takes the key as its shortcut.
+        if (event->type() == QEvent::ShortcutOverride && IsEnterKey(event)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && IsEnterKey(event)) {
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                OnAccessKey();
+            return true;
+        }
         if (event->type() == QEvent::FocusIn) {
             ReportingTrap(kModule, "UserControl_EnterFocus", [this](int& step) {
                 step = 100;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 class QShortcut;
@@ -21,48 +22,72 @@ class PropertyBag;
 
 class VX_EXPORT DButton : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
-    Q_PROPERTY(vx::EnButtonPicturePosition PicturePosition READ PicturePosition WRITE SetPicturePosition)
-    Q_PROPERTY(vx::EnButtonCaptionPosition CaptionPosition READ CaptionPosition WRITE SetCaptionPosition)
-    Q_PROPERTY(int DistBeforePicture READ DistBeforePicture WRITE SetDistBeforePicture)
-    Q_PROPERTY(int DistAfterPicture READ DistAfterPicture WRITE SetDistAfterPicture)
-    Q_PROPERTY(vx::EnButtonStandardPicture StandardPicture READ StandardPicture WRITE SetStandardPicture)
-    Q_PROPERTY(QPixmap Picture READ Picture WRITE SetPicture)
-    Q_PROPERTY(int PictureWidth READ PictureWidth WRITE SetPictureWidth)
-    Q_PROPERTY(int PictureHeight READ PictureHeight WRITE SetPictureHeight)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(vx::EnButtonPicturePosition PicturePosition READ PicturePosition WRITE setPicturePosition NOTIFY picturePositionChanged)
+    Q_PROPERTY(vx::EnButtonCaptionPosition CaptionPosition READ CaptionPosition WRITE setCaptionPosition NOTIFY captionPositionChanged)
+    Q_PROPERTY(int DistBeforePicture READ DistBeforePicture WRITE setDistBeforePicture NOTIFY distBeforePictureChanged)
+    Q_PROPERTY(int DistAfterPicture READ DistAfterPicture WRITE setDistAfterPicture NOTIFY distAfterPictureChanged)
+    Q_PROPERTY(vx::EnButtonStandardPicture StandardPicture READ StandardPicture WRITE setStandardPicture NOTIFY standardPictureChanged)
+    Q_PROPERTY(QPixmap Picture READ Picture WRITE setPicture NOTIFY pictureChanged)
+    Q_PROPERTY(int PictureWidth READ PictureWidth WRITE setPictureWidth NOTIFY pictureWidthChanged)
+    Q_PROPERTY(int PictureHeight READ PictureHeight WRITE setPictureHeight NOTIFY pictureHeightChanged)
     // Extender properties the container keeps for its default and cancel buttons.
-    Q_PROPERTY(bool Default READ Default WRITE SetDefault)
-    Q_PROPERTY(bool Cancel READ Cancel WRITE SetCancel)
+    Q_PROPERTY(bool Default READ Default WRITE setDefault NOTIFY defaultChanged)
+    Q_PROPERTY(bool Cancel READ Cancel WRITE setCancel NOTIFY cancelChanged)
 
 public:
     explicit DButton(QWidget* parent = nullptr);
     ~DButton() override;
 
     QString Caption() const { return caption_; }
-    void SetCaption(const QString& caption);
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
     EnButtonPicturePosition PicturePosition() const { return static_cast<EnButtonPicturePosition>(picturePosition_); }
-    void SetPicturePosition(EnButtonPicturePosition position);
     EnButtonCaptionPosition CaptionPosition() const { return static_cast<EnButtonCaptionPosition>(captionPosition_); }
-    void SetCaptionPosition(EnButtonCaptionPosition position);
     int DistBeforePicture() const { return distBeforePicture_; }
-    void SetDistBeforePicture(int twips);
     int DistAfterPicture() const { return distAfterPicture_; }
-    void SetDistAfterPicture(int twips);
     EnButtonStandardPicture StandardPicture() const { return static_cast<EnButtonStandardPicture>(standardPicture_); }
-    void SetStandardPicture(EnButtonStandardPicture picture);
     QPixmap Picture() const { return picture_; }
-    void SetPicture(const QPixmap& picture);
     int PictureWidth() const { return pictureWidth_; }
-    void SetPictureWidth(int width);
     int PictureHeight() const { return pictureHeight_; }
-    void SetPictureHeight(int height);
     bool Default() const { return default_; }
-    void SetDefault(bool isDefault);
     bool Cancel() const { return cancel_; }
+    // The setters; a failure inside is raised to the caller.
+    void SetCaption(const QString& caption);
+    void SetEnabled(bool enabled);
+    void SetPicturePosition(EnButtonPicturePosition position);
+    void SetCaptionPosition(EnButtonCaptionPosition position);
+    void SetDistBeforePicture(int twips);
+    void SetDistAfterPicture(int twips);
+    void SetStandardPicture(EnButtonStandardPicture picture);
+    void SetPicture(const QPixmap& picture);
+    void SetPictureWidth(int width);
+    void SetPictureHeight(int height);
+    void SetDefault(bool isDefault);
     void SetCancel(bool isCancel);
+
+    // The same setters as Qt's property system, the code uic writes and
+    // Designer call them: they cannot take an exception, so a failure is
+    // shown as an event handler's is, and the call returns. setEnabled hides
+    // QWidget::setEnabled, so that a form's Enabled reaches this one.
+    void setCaption(const QString& caption) { NonThrowing("Let-Caption", [&] { SetCaption(caption); }); }
+    void setEnabled(bool enabled) { NonThrowing("Let-Enabled", [&] { SetEnabled(enabled); }); }
+    void setPicturePosition(EnButtonPicturePosition position) {
+        NonThrowing("Let-PicturePosition", [&] { SetPicturePosition(position); });
+    }
+    void setCaptionPosition(EnButtonCaptionPosition position) {
+        NonThrowing("Let-CaptionPosition", [&] { SetCaptionPosition(position); });
+    }
+    void setDistBeforePicture(int twips) { NonThrowing("Let-DistBeforePicture", [&] { SetDistBeforePicture(twips); }); }
+    void setDistAfterPicture(int twips) { NonThrowing("Let-DistAfterPicture", [&] { SetDistAfterPicture(twips); }); }
+    void setStandardPicture(EnButtonStandardPicture picture) {
+        NonThrowing("Let-StandardPicture", [&] { SetStandardPicture(picture); });
+    }
+    void setPicture(const QPixmap& picture) { NonThrowing("Set-Picture", [&] { SetPicture(picture); }); }
+    void setPictureWidth(int width) { NonThrowing("Let-PictureWidth", [&] { SetPictureWidth(width); }); }
+    void setPictureHeight(int height) { NonThrowing("Let-PictureHeight", [&] { SetPictureHeight(height); }); }
+    void setDefault(bool isDefault) { NonThrowing("Let-Default", [&] { SetDefault(isDefault); }); }
+    void setCancel(bool isCancel) { NonThrowing("Let-Cancel", [&] { SetCancel(isCancel); }); }
 
     // Property bag: a new control on a form, loading and saving.
     void InitProperties();
@@ -84,7 +109,8 @@ public:
     bool DefaultLook() const { return defaultLook_; }
     void SetDefaultLook(bool look);
 
-    // The last rendered face, and the two inner buttons.
+    // The last rendered face (at the screen's device-pixel ratio), and the
+    // two inner buttons.
     QImage FaceImage() const { return face_; }
     QPushButton* GraphicalButton() const { return theButton_; }
     QPushButton* StandardButton() const { return theStdButton_; }
@@ -92,19 +118,37 @@ public:
     QSize sizeHint() const override;
 
 signals:
+    // Each property's change notification, raised when its value changed.
+    void captionChanged(const QString&);
+    void enabledChanged(bool);
+    void picturePositionChanged(vx::EnButtonPicturePosition);
+    void captionPositionChanged(vx::EnButtonCaptionPosition);
+    void distBeforePictureChanged(int);
+    void distAfterPictureChanged(int);
+    void standardPictureChanged(vx::EnButtonStandardPicture);
+    void pictureChanged(const QPixmap&);
+    void pictureWidthChanged(int);
+    void pictureHeightChanged(int);
+    void defaultChanged(bool);
+    void cancelChanged(bool);
+
     void Click();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void NonThrowing(const char* procedureName, const std::function<void()>& setter);
     void LayOutInnerButtons();
     void ShowButtonForSetting(bool picturesAllowed);
     void OnInnerClick(const char* handlerName);
     void OnAccessKey();
     void UpdateShortcuts();
+    bool CanBeClicked() const;
+    void ClickFirstOfWindow(bool (DButton::*role)() const);
 
     QPushButton* theButton_ = nullptr;
     QPushButton* theStdButton_ = nullptr;
@@ -113,13 +157,14 @@ private:
     QShortcut* escapeKey_ = nullptr;
     QImage face_;
 
+    // The properties; a new control's values are in the property table.
     QString caption_;
-    bool enabled_ = true;
-    int picturePosition_ = ppOnLeft;
-    int captionPosition_ = cpAnchorWithPicture;
-    int distBeforePicture_ = 60;
-    int distAfterPicture_ = 120;
-    int standardPicture_ = spCustom;
+    bool enabled_ = false;
+    int picturePosition_ = 0;
+    int captionPosition_ = 0;
+    int distBeforePicture_ = 0;
+    int distAfterPicture_ = 0;
+    int standardPicture_ = 0;
     QPixmap picture_;
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;

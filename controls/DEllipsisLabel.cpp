@@ -2,15 +2,23 @@
 
 #include "controls/DrawingTools.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 #include "controls/TextEllipsis.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace vx {
 
+namespace {
+const PropertyTable<DEllipsisLabel>& DEllipsisLabelProperties();
+}
+
 DEllipsisLabel::DEllipsisLabel(QWidget* parent) : QWidget(parent) {
-    SetFontObject(std::make_shared<vx::FontObject>(GetDefaultFont()->Font()));
+    LockUpdate();
+    ApplyDefaults(*this, DEllipsisLabelProperties());
+    updateLocked_ = false;
 }
 
 void DEllipsisLabel::Changed() {
@@ -18,26 +26,97 @@ void DEllipsisLabel::Changed() {
         update();
 }
 
-void DEllipsisLabel::SetCaption(const QString& caption) { caption_ = caption; Changed(); }
-void DEllipsisLabel::SetForeColor(uint color) { foreColor_ = color; Changed(); }
-void DEllipsisLabel::SetBackColor(uint color) { backColor_ = color; Changed(); }
-void DEllipsisLabel::SetEnabled(bool enabled) { enabled_ = enabled; Changed(); }
-void DEllipsisLabel::SetEngraveDisabled(bool engrave) { engraveDisabled_ = engrave; Changed(); }
-void DEllipsisLabel::SetBorderStyle(int style) { borderStyle_ = style; Changed(); }
-void DEllipsisLabel::SetAlignmentV(EnAlignmentV alignment) { alignmentV_ = alignment; Changed(); }
-void DEllipsisLabel::SetAlignmentH(EnAlignmentH alignment) { alignmentH_ = alignment; Changed(); }
-void DEllipsisLabel::SetEllipsis(EnEllipsisType type) { ellipsis_ = type; Changed(); }
-void DEllipsisLabel::SetTextMargin(int pixels) { textMargin_ = pixels; Changed(); }
+void DEllipsisLabel::setCaption(const QString& caption) {
+    const auto before = Caption();
+    caption_ = caption;
+    Changed();
+    if (Caption() != before)
+        emit captionChanged(Caption());
+}
 
-void DEllipsisLabel::SetFont(const QFont& font) {
+void DEllipsisLabel::setForeColor(uint color) {
+    const auto before = ForeColor();
+    foreColor_ = color;
+    Changed();
+    if (ForeColor() != before)
+        emit foreColorChanged(ForeColor());
+}
+
+void DEllipsisLabel::setBackColor(uint color) {
+    const auto before = BackColor();
+    backColor_ = color;
+    Changed();
+    if (BackColor() != before)
+        emit backColorChanged(BackColor());
+}
+
+void DEllipsisLabel::setEnabled(bool enabled) {
+    const auto before = Enabled();
+    enabled_ = enabled;
+    Changed();
+    if (Enabled() != before)
+        emit enabledChanged(Enabled());
+}
+
+void DEllipsisLabel::setEngraveDisabled(bool engrave) {
+    const auto before = EngraveDisabled();
+    engraveDisabled_ = engrave;
+    Changed();
+    if (EngraveDisabled() != before)
+        emit engraveDisabledChanged(EngraveDisabled());
+}
+
+void DEllipsisLabel::setBorderStyle(int style) {
+    const auto before = BorderStyle();
+    borderStyle_ = style;
+    Changed();
+    if (BorderStyle() != before)
+        emit borderStyleChanged(BorderStyle());
+}
+
+void DEllipsisLabel::setAlignmentV(EnAlignmentV alignment) {
+    const auto before = AlignmentV();
+    alignmentV_ = alignment;
+    Changed();
+    if (AlignmentV() != before)
+        emit alignmentVChanged(AlignmentV());
+}
+
+void DEllipsisLabel::setAlignmentH(EnAlignmentH alignment) {
+    const auto before = AlignmentH();
+    alignmentH_ = alignment;
+    Changed();
+    if (AlignmentH() != before)
+        emit alignmentHChanged(AlignmentH());
+}
+
+void DEllipsisLabel::setEllipsis(EnEllipsisType type) {
+    const auto before = Ellipsis();
+    ellipsis_ = type;
+    Changed();
+    if (Ellipsis() != before)
+        emit ellipsisChanged(Ellipsis());
+}
+
+void DEllipsisLabel::setTextMargin(int pixels) {
+    const auto before = TextMargin();
+    textMargin_ = pixels;
+    Changed();
+    if (TextMargin() != before)
+        emit textMarginChanged(TextMargin());
+}
+
+void DEllipsisLabel::setFont(const QFont& font) {
     SetFontObject(std::make_shared<vx::FontObject>(font));
 }
 
 void DEllipsisLabel::SetFontObject(FontRef font) {
-    // The font applies to the surface and repaints, now and on every change of the object.
+    // The font applies to the surface, repaints and notifies, now and on every change of the object.
     const auto apply = [this] {
         QWidget::setFont(font_.Font());
         Changed();
+        if (font_.TakeValueChange())
+            emit fontChanged(font_.Font());
     };
     if (font_.Bind(this, std::move(font), apply))
         apply();
@@ -48,50 +127,41 @@ void DEllipsisLabel::UnlockUpdate() {
     update();
 }
 
+// The defaults, in the order the properties are loaded.
+namespace {
+const PropertyTable<DEllipsisLabel>& DEllipsisLabelProperties() {
+    using L = DEllipsisLabel;
+    static const PropertyTable<L> table = {
+        Persisted<L>("Caption", QString(), &L::Caption, &L::SetCaption),
+        Persisted<L>("ForeColor", syscolor::ButtonText, &L::ForeColor, &L::SetForeColor),
+        Persisted<L>("BackColor", syscolor::ButtonFace, &L::BackColor, &L::SetBackColor),
+        Persisted<L>("Enabled", true, &L::Enabled, &L::SetEnabled),
+        Persisted<L>("EngraveDisabled", true, &L::EngraveDisabled, &L::SetEngraveDisabled),
+        Persisted<L>("BorderStyle", 0, &L::BorderStyle, &L::SetBorderStyle),
+        FontProperty<L>(true),   // a font object of its own, also of the default face
+        Persisted<L>("AlignmentV", alMidpoint, &L::AlignmentV, &L::SetAlignmentV),
+        Persisted<L>("AlignmentH", alLeftJustify, &L::AlignmentH, &L::SetAlignmentH),
+        Persisted<L>("Ellipsis", eltEndEllipsis, &L::Ellipsis, &L::SetEllipsis),
+        Persisted<L>("TextMargin", 0, &L::TextMargin, &L::SetTextMargin),
+    };
+    return table;
+}
+}  // namespace
+
 void DEllipsisLabel::InitProperties() {
     LockUpdate();
-    SetCaption(QString());
-    SetForeColor(syscolor::ButtonText);
-    SetBackColor(syscolor::ButtonFace);
-    SetEnabled(true);
-    SetEngraveDisabled(true);
-    SetBorderStyle(0);
-    SetFont(GetDefaultFont()->Font());   // a new font object of the default face
-    SetAlignmentV(alMidpoint);
-    SetAlignmentH(alLeftJustify);
-    SetEllipsis(eltEndEllipsis);
-    SetTextMargin(0);
+    ApplyDefaults(*this, DEllipsisLabelProperties());
     UnlockUpdate();
 }
 
 void DEllipsisLabel::ReadProperties(const PropertyBag& bag) {
     LockUpdate();
-    SetCaption(bag.ReadProperty(QStringLiteral("Caption"), QString()).toString());
-    SetForeColor(bag.ReadProperty(QStringLiteral("ForeColor"), syscolor::ButtonText).toUInt());
-    SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), syscolor::ButtonFace).toUInt());
-    SetEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
-    SetEngraveDisabled(bag.ReadProperty(QStringLiteral("EngraveDisabled"), true).toBool());
-    SetBorderStyle(bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt());
-    SetFont(ReadFontProperty(bag)->Font());   // a font object of its own, also of the default face
-    SetAlignmentV(static_cast<EnAlignmentV>(bag.ReadProperty(QStringLiteral("AlignmentV"), 2).toInt()));
-    SetAlignmentH(static_cast<EnAlignmentH>(bag.ReadProperty(QStringLiteral("AlignmentH"), 0).toInt()));
-    SetEllipsis(static_cast<EnEllipsisType>(bag.ReadProperty(QStringLiteral("Ellipsis"), 1).toInt()));
-    SetTextMargin(bag.ReadProperty(QStringLiteral("TextMargin"), 0).toInt());
+    ReadFromBag(*this, DEllipsisLabelProperties(), bag);
     UnlockUpdate();
 }
 
 void DEllipsisLabel::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty(QStringLiteral("Caption"), caption_, QString());
-    bag.WriteProperty(QStringLiteral("ForeColor"), foreColor_, syscolor::ButtonText);
-    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, syscolor::ButtonFace);
-    bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
-    bag.WriteProperty(QStringLiteral("EngraveDisabled"), engraveDisabled_, true);
-    bag.WriteProperty(QStringLiteral("BorderStyle"), borderStyle_, 0);
-    WriteFontProperty(bag, font_.Object());
-    bag.WriteProperty(QStringLiteral("AlignmentV"), alignmentV_, 2);
-    bag.WriteProperty(QStringLiteral("AlignmentH"), alignmentH_, 0);
-    bag.WriteProperty(QStringLiteral("Ellipsis"), ellipsis_, 1);
-    bag.WriteProperty(QStringLiteral("TextMargin"), textMargin_, 0);
+    WriteToBag(*this, DEllipsisLabelProperties(), bag);
 }
 
 QString DEllipsisLabel::ShortenedCaption(int widthPixels) const {
@@ -120,7 +190,10 @@ void DEllipsisLabel::paintEvent(QPaintEvent*) {
         area = QRect(2, 2, w - 4, h - 4);
     if (area.width() > 0 && area.height() > 0)
         painter.fillRect(area, ToQColor(backColor_, pal));
-    area.adjust(textMargin_, textMargin_, -textMargin_, -textMargin_);
+    // A margin beyond any widget's size leaves nothing (or everything) to draw
+    // into; clamped to that size, the rectangle's sums stay in range.
+    const int margin = std::clamp(textMargin_, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    area.adjust(margin, margin, -margin, -margin);
 
     if (area.width() > 0 && area.height() > 0) {
         int flags = Qt::TextSingleLine;

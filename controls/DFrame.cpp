@@ -2,35 +2,62 @@
 
 #include "controls/DrawingTools.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 
 #include <QPainter>
 
 namespace vx {
 
-DFrame::DFrame(QWidget* parent) : QWidget(parent) {}
+namespace {
+const PropertyTable<DFrame>& DFrameProperties();
+}
 
-void DFrame::SetBorderWidth(int width) {
+DFrame::DFrame(QWidget* parent) : QWidget(parent) {
+    InitProperties();
+}
+
+// Every set repaints and tells the container, even when the value stays;
+// the property's own notification comes only with a new value.
+void DFrame::setBorderWidth(int width) {
+    const bool changed = borderWidth_ != width;
     borderWidth_ = width;
     RequestRepaint();
     emit PropertyChanged(QStringLiteral("BorderWidth"));
+    if (changed)
+        emit borderWidthChanged(width);
 }
 
-void DFrame::SetBorderType(EnBorderType type) {
+void DFrame::setBorderType(EnBorderType type) {
+    const bool changed = borderType_ != type;
     borderType_ = type;
     RequestRepaint();
     emit PropertyChanged(QStringLiteral("BorderType"));
+    if (changed)
+        emit borderTypeChanged(type);
 }
 
-void DFrame::SetBackColor(uint color) {
+void DFrame::setBackColor(uint color) {
+    const bool changed = backColor_ != color;
     backColor_ = color;
     RequestRepaint();
     emit PropertyChanged(QStringLiteral("BackColor"));
+    if (changed)
+        emit backColorChanged(color);
 }
 
 void DFrame::SetShadowColor(int index, uint color) {
+    const bool changed = shadow_[index] != color;
     shadow_[index] = color;
     RequestRepaint();
     emit PropertyChanged(QStringLiteral("ShadowColor") + QString::number(index));
+    if (!changed)
+        return;
+    switch (index) {
+    case 0: emit shadowColor0Changed(color); break;
+    case 1: emit shadowColor1Changed(color); break;
+    case 2: emit shadowColor2Changed(color); break;
+    default: emit shadowColor3Changed(color); break;
+    }
 }
 
 // ---- suspension ----------------------------------------------------------
@@ -77,38 +104,36 @@ void DFrame::Repaint() {
 
 // ---- property bag --------------------------------------------------------
 
+// The defaults, in the order the properties are loaded.
+namespace {
+const PropertyTable<DFrame>& DFrameProperties() {
+    static const PropertyTable<DFrame> table = {
+        Persisted<DFrame>("BorderWidth", 2, &DFrame::BorderWidth, &DFrame::SetBorderWidth),
+        Persisted<DFrame>("BorderType", stLoweredBorder, &DFrame::BorderType, &DFrame::SetBorderType),
+        Persisted<DFrame>("BackColor", syscolor::ButtonFace, &DFrame::BackColor, &DFrame::SetBackColor),
+        Persisted<DFrame>("ShadowColor0", syscolor::DarkShadow3D, &DFrame::ShadowColor0, &DFrame::SetShadowColor0),
+        Persisted<DFrame>("ShadowColor1", syscolor::ButtonShadow, &DFrame::ShadowColor1, &DFrame::SetShadowColor1),
+        Persisted<DFrame>("ShadowColor2", syscolor::Light3D, &DFrame::ShadowColor2, &DFrame::SetShadowColor2),
+        Persisted<DFrame>("ShadowColor3", syscolor::Highlight3D, &DFrame::ShadowColor3, &DFrame::SetShadowColor3),
+    };
+    return table;
+}
+}  // namespace
+
 void DFrame::InitProperties() {
     SuspendUpdate();
-    SetBorderType(stLoweredBorder);
-    SetBorderWidth(2);
-    SetBackColor(syscolor::ButtonFace);
-    SetShadowColor0(syscolor::DarkShadow3D);
-    SetShadowColor1(syscolor::ButtonShadow);
-    SetShadowColor2(syscolor::Light3D);
-    SetShadowColor3(syscolor::Highlight3D);
+    ApplyDefaults(*this, DFrameProperties());
     UnsuspendUpdate(false);
 }
 
 void DFrame::ReadProperties(const PropertyBag& bag) {
     SuspendUpdate();
-    SetBorderWidth(bag.ReadProperty(QStringLiteral("BorderWidth"), 2).toInt());
-    SetBorderType(static_cast<EnBorderType>(bag.ReadProperty(QStringLiteral("BorderType"), 0).toInt()));
-    SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), syscolor::ButtonFace).toUInt());
-    SetShadowColor0(bag.ReadProperty(QStringLiteral("ShadowColor0"), syscolor::DarkShadow3D).toUInt());
-    SetShadowColor1(bag.ReadProperty(QStringLiteral("ShadowColor1"), syscolor::ButtonShadow).toUInt());
-    SetShadowColor2(bag.ReadProperty(QStringLiteral("ShadowColor2"), syscolor::Light3D).toUInt());
-    SetShadowColor3(bag.ReadProperty(QStringLiteral("ShadowColor3"), syscolor::Highlight3D).toUInt());
+    ReadFromBag(*this, DFrameProperties(), bag);
     UnsuspendUpdate(false);
 }
 
 void DFrame::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty(QStringLiteral("BorderWidth"), borderWidth_, 2);
-    bag.WriteProperty(QStringLiteral("BorderType"), borderType_, 0);
-    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, syscolor::ButtonFace);
-    bag.WriteProperty(QStringLiteral("ShadowColor0"), shadow_[0], syscolor::DarkShadow3D);
-    bag.WriteProperty(QStringLiteral("ShadowColor1"), shadow_[1], syscolor::ButtonShadow);
-    bag.WriteProperty(QStringLiteral("ShadowColor2"), shadow_[2], syscolor::Light3D);
-    bag.WriteProperty(QStringLiteral("ShadowColor3"), shadow_[3], syscolor::Highlight3D);
+    WriteToBag(*this, DFrameProperties(), bag);
 }
 
 // ---- painting ------------------------------------------------------------

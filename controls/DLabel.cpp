@@ -1,16 +1,23 @@
 #include "controls/DLabel.h"
 
+#include "controls/ClampedInt.h"
 #include "controls/DrawingTools.h"
 #include "controls/LabelLines.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 #include "controls/ScreenMetrics.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace vx {
+
+namespace {
+const PropertyTable<DLabel>& DLabelProperties();
+}
 
 short MouseButtonCode(Qt::MouseButtons buttons) {
     short code = 0;
@@ -36,7 +43,11 @@ short ShiftCode(Qt::KeyboardModifiers modifiers) {
 
 DLabel::DLabel(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
+    // A label made has a font object of its own, of the surface's font.
     SetFontObject(std::make_shared<vx::FontObject>(QWidget::font()));
+    LockUpdate();
+    ApplyDefaults(*this, DLabelProperties(), false);
+    updateLocked_ = false;
 }
 
 // ---- properties ----------------------------------------------------------
@@ -46,64 +57,93 @@ void DLabel::Changed() {
         update();
 }
 
-void DLabel::SetCaption(const QString& caption) {
+void DLabel::setCaption(const QString& caption) {
+    const auto before = Caption();
     caption_ = caption;
     Changed();
+    if (Caption() != before)
+        emit captionChanged(Caption());
 }
 
-void DLabel::SetLineBreakChar(const QString& text) {
+void DLabel::setLineBreakChar(const QString& text) {
+    const auto before = LineBreakChar();
     lineBreakChar_ = text;
     Changed();
+    if (LineBreakChar() != before)
+        emit lineBreakCharChanged(LineBreakChar());
 }
 
-void DLabel::SetAlignmentH(EnAlignmentH alignment) {
+void DLabel::setAlignmentH(EnAlignmentH alignment) {
+    const auto before = AlignmentH();
     alignmentH_ = alignment;
     Changed();
+    if (AlignmentH() != before)
+        emit alignmentHChanged(AlignmentH());
 }
 
-void DLabel::SetAlignmentV(EnAlignmentV alignment) {
+void DLabel::setAlignmentV(EnAlignmentV alignment) {
+    const auto before = AlignmentV();
     alignmentV_ = alignment;
     Changed();
+    if (AlignmentV() != before)
+        emit alignmentVChanged(AlignmentV());
 }
 
-void DLabel::SetFont(const QFont& font) {
+void DLabel::setFont(const QFont& font) {
     SetFontObject(std::make_shared<vx::FontObject>(font));
 }
 
 void DLabel::SetFontObject(FontRef font) {
-    // The font applies to the surface and repaints, now and on every change of the object.
+    // The font applies to the surface, repaints and notifies, now and on every change of the object.
     const auto apply = [this] {
         QWidget::setFont(font_.Font());
         Changed();
+        if (font_.TakeValueChange())
+            emit fontChanged(font_.Font());
     };
     if (font_.Bind(this, std::move(font), apply))
         apply();
 }
 
-void DLabel::SetForeColor(uint color) {
+void DLabel::setForeColor(uint color) {
+    const auto before = ForeColor();
     foreColor_ = color;
     Changed();
+    if (ForeColor() != before)
+        emit foreColorChanged(ForeColor());
 }
 
-void DLabel::SetBackColor(uint color) {
+void DLabel::setBackColor(uint color) {
+    const auto before = BackColor();
     backColor_ = color;
     Changed();
+    if (BackColor() != before)
+        emit backColorChanged(BackColor());
 }
 
-void DLabel::SetEnabled(bool enabled) {
+void DLabel::setEnabled(bool enabled) {
+    const auto before = Enabled();
     enabled_ = enabled;
     QWidget::setEnabled(enabled);   // a disabled label raises no mouse events
     Changed();
+    if (Enabled() != before)
+        emit enabledChanged(Enabled());
 }
 
-void DLabel::SetEngraveDisabled(bool engrave) {
+void DLabel::setEngraveDisabled(bool engrave) {
+    const auto before = EngraveDisabled();
     engraveDisabled_ = engrave;
     Changed();
+    if (EngraveDisabled() != before)
+        emit engraveDisabledChanged(EngraveDisabled());
 }
 
-void DLabel::SetDrawFocusedBar(bool draw) {
+void DLabel::setDrawFocusedBar(bool draw) {
+    const auto before = DrawFocusedBar();
     drawFocusedBar_ = draw;
     Changed();
+    if (DrawFocusedBar() != before)
+        emit drawFocusedBarChanged(DrawFocusedBar());
 }
 
 void DLabel::UnlockUpdate() {
@@ -122,7 +162,10 @@ int DLabel::TextWidth(const QString& text) const {
 }
 
 QStringList DLabel::BreakLines(const QString& aText, int aWidth) const {
-    return BreakLabelLines(aText, aWidth, lineBreakChar_, [this](const QString& t) { return TextWidth(t); });
+    const QFontMetricsF metrics(font_.Font());
+    const int tx = TwipsPerPixelX();
+    return BreakLabelLines(aText, aWidth, lineBreakChar_,
+                           [&](const QString& t) { return metrics.horizontalAdvance(t) * tx; });
 }
 
 int DLabel::GetTextLinesCount(const QString& aText, int aWidth) const {
@@ -130,7 +173,7 @@ int DLabel::GetTextLinesCount(const QString& aText, int aWidth) const {
 }
 
 int DLabel::GetTextHeightEx(const QString& aText, int aWidth) const {
-    return GetTextLinesCount(aText, aWidth) * LineHeight();
+    return ClampToInt(int64_t(GetTextLinesCount(aText, aWidth)) * LineHeight());
 }
 
 int DLabel::GetTextHeight() const {
@@ -139,45 +182,39 @@ int DLabel::GetTextHeight() const {
 
 // ---- property bag --------------------------------------------------------
 
+// The defaults, in the order the properties are loaded.
+namespace {
+const PropertyTable<DLabel>& DLabelProperties() {
+    static const PropertyTable<DLabel> table = {
+        Persisted<DLabel>("Caption", QString(), &DLabel::Caption, &DLabel::SetCaption),
+        Persisted<DLabel>("LineBreakChar", QString(), &DLabel::LineBreakChar, &DLabel::SetLineBreakChar),
+        Persisted<DLabel>("AlignmentH", alLeftJustify, &DLabel::AlignmentH, &DLabel::SetAlignmentH),
+        Persisted<DLabel>("AlignmentV", alTopJustify, &DLabel::AlignmentV, &DLabel::SetAlignmentV),
+        FontProperty<DLabel>(false),
+        Persisted<DLabel>("ForeColor", syscolor::ButtonText, &DLabel::ForeColor, &DLabel::SetForeColor),
+        Persisted<DLabel>("BackColor", syscolor::ButtonFace, &DLabel::BackColor, &DLabel::SetBackColor),
+        Persisted<DLabel>("Enabled", true, &DLabel::Enabled, &DLabel::SetEnabled),
+        Persisted<DLabel>("EngraveDisabled", true, &DLabel::EngraveDisabled, &DLabel::SetEngraveDisabled),
+        NotPersisted<DLabel>("DrawFocusedBar", false, &DLabel::SetDrawFocusedBar),
+    };
+    return table;
+}
+}  // namespace
+
 void DLabel::InitProperties() {
     LockUpdate();
-    SetAlignmentH(alLeftJustify);
-    SetAlignmentV(alTopJustify);
-    SetCaption(QString());
-    SetEnabled(true);
-    SetFontObject(GetDefaultFont());
-    SetForeColor(syscolor::ButtonText);
-    SetBackColor(syscolor::ButtonFace);
-    SetDrawFocusedBar(false);
-    SetLineBreakChar(QString());
-    SetEngraveDisabled(true);
+    ApplyDefaults(*this, DLabelProperties());
     UnlockUpdate();
 }
 
 void DLabel::ReadProperties(const PropertyBag& bag) {
     LockUpdate();
-    SetCaption(bag.ReadProperty(QStringLiteral("Caption"), QString()).toString());
-    SetLineBreakChar(bag.ReadProperty(QStringLiteral("LineBreakChar"), QString()).toString());
-    SetAlignmentH(static_cast<EnAlignmentH>(bag.ReadProperty(QStringLiteral("AlignmentH"), 0).toInt()));
-    SetAlignmentV(static_cast<EnAlignmentV>(bag.ReadProperty(QStringLiteral("AlignmentV"), 0).toInt()));
-    SetFontObject(ReadFontProperty(bag));
-    SetForeColor(bag.ReadProperty(QStringLiteral("ForeColor"), syscolor::ButtonText).toUInt());
-    SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), syscolor::ButtonFace).toUInt());
-    SetEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
-    SetEngraveDisabled(bag.ReadProperty(QStringLiteral("EngraveDisabled"), true).toBool());
+    ReadFromBag(*this, DLabelProperties(), bag);
     UnlockUpdate();
 }
 
 void DLabel::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty(QStringLiteral("Caption"), caption_, QString());
-    bag.WriteProperty(QStringLiteral("LineBreakChar"), lineBreakChar_, QString());
-    bag.WriteProperty(QStringLiteral("AlignmentH"), alignmentH_, 0);
-    bag.WriteProperty(QStringLiteral("AlignmentV"), alignmentV_, 0);
-    WriteFontProperty(bag, font_.Object());
-    bag.WriteProperty(QStringLiteral("ForeColor"), foreColor_, syscolor::ButtonText);
-    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, syscolor::ButtonFace);
-    bag.WriteProperty(QStringLiteral("Enabled"), enabled_, true);
-    bag.WriteProperty(QStringLiteral("EngraveDisabled"), engraveDisabled_, true);
+    WriteToBag(*this, DLabelProperties(), bag);
 }
 
 // ---- painting ------------------------------------------------------------
@@ -197,12 +234,12 @@ void DLabel::paintEvent(QPaintEvent*) {
 
     const int lineHeight = LineHeight();
     const QStringList lines = BreakLines(caption_, controlWidth);
-    const int blockHeight = static_cast<int>(lines.size()) * lineHeight;
+    const int blockHeight = ClampToInt(int64_t(lines.size()) * lineHeight);
     int top = 0;
     if (alignmentV_ == alBottomJustify)
-        top = controlHeight - blockHeight;
+        top = ClampToInt(int64_t(controlHeight) - blockHeight);
     else if (alignmentV_ == alMidpoint)
-        top = (controlHeight - blockHeight) / 2;
+        top = ClampToInt((int64_t(controlHeight) - blockHeight) / 2);
 
     int lastX = 0;
     int widest = 0;
@@ -215,7 +252,7 @@ void DLabel::paintEvent(QPaintEvent*) {
             x = controlWidth - textWidth;
         else if (alignmentH_ == alCenter)
             x = (controlWidth - textWidth) / 2;
-        const int y = top + i * lineHeight;
+        const int y = ClampToInt(top + int64_t(i) * lineHeight);
         lastX = x;
         widest = std::max(widest, textWidth);
         anyText = anyText || !text.isEmpty();
@@ -237,7 +274,8 @@ void DLabel::paintEvent(QPaintEvent*) {
     }
 
     if (drawFocusedBar_ && anyText && blockHeight > 0) {
-        DrawFocusRectTwips(painter, lastX, top, lastX + widest + tx, top + blockHeight + ty,
+        DrawFocusRectTwips(painter, lastX, top, ClampToInt(int64_t(lastX) + widest + tx),
+                           ClampToInt(int64_t(top) + blockHeight + ty),
                            ToQColor(foreColor_, pal));
     }
 }
@@ -245,6 +283,7 @@ void DLabel::paintEvent(QPaintEvent*) {
 // ---- mouse ---------------------------------------------------------------
 
 void DLabel::mousePressEvent(QMouseEvent* event) {
+    inDoubleClick_ = false;
     emit OnMouseDown(MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
                      float(event->position().x() * TwipsPerPixelX()), float(event->position().y() * TwipsPerPixelY()));
 }
@@ -254,15 +293,19 @@ void DLabel::mouseMoveEvent(QMouseEvent* event) {
                      float(event->position().x() * TwipsPerPixelX()), float(event->position().y() * TwipsPerPixelY()));
 }
 
+// A double click arrives as press, release, double-click, release; the
+// events follow it as Down, Up, Click, DblClick, Up: the double-click is no
+// second press, and the release that ends it is no second click.
 void DLabel::mouseReleaseEvent(QMouseEvent* event) {
     emit OnMouseUp(MouseButtonCode(event->button()), ShiftCode(event->modifiers()),
                    float(event->position().x() * TwipsPerPixelX()), float(event->position().y() * TwipsPerPixelY()));
-    if (rect().contains(event->position().toPoint()))
+    const bool endsDoubleClick = std::exchange(inDoubleClick_, false);
+    if (!endsDoubleClick && rect().contains(event->position().toPoint()))
         emit OnClick();
 }
 
-void DLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    QWidget::mouseDoubleClickEvent(event);
+void DLabel::mouseDoubleClickEvent(QMouseEvent*) {
+    inDoubleClick_ = true;
     emit OnDblClick();
 }
 

@@ -18,42 +18,42 @@ class PropertyBag;
 
 class VX_EXPORT DLabel : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(QString LineBreakChar READ LineBreakChar WRITE SetLineBreakChar)
-    Q_PROPERTY(vx::EnAlignmentH AlignmentH READ AlignmentH WRITE SetAlignmentH)
-    Q_PROPERTY(vx::EnAlignmentV AlignmentV READ AlignmentV WRITE SetAlignmentV)
-    Q_PROPERTY(QFont Font READ Font WRITE SetFont)
-    Q_PROPERTY(uint ForeColor READ ForeColor WRITE SetForeColor)
-    Q_PROPERTY(uint BackColor READ BackColor WRITE SetBackColor)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
-    Q_PROPERTY(bool EngraveDisabled READ EngraveDisabled WRITE SetEngraveDisabled)
-    Q_PROPERTY(bool DrawFocusedBar READ DrawFocusedBar WRITE SetDrawFocusedBar STORED false)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption NOTIFY captionChanged)
+    Q_PROPERTY(QString LineBreakChar READ LineBreakChar WRITE setLineBreakChar NOTIFY lineBreakCharChanged)
+    Q_PROPERTY(vx::EnAlignmentH AlignmentH READ AlignmentH WRITE setAlignmentH NOTIFY alignmentHChanged)
+    Q_PROPERTY(vx::EnAlignmentV AlignmentV READ AlignmentV WRITE setAlignmentV NOTIFY alignmentVChanged)
+    Q_PROPERTY(QFont Font READ Font WRITE setFont NOTIFY fontChanged)
+    Q_PROPERTY(uint ForeColor READ ForeColor WRITE setForeColor NOTIFY foreColorChanged)
+    Q_PROPERTY(uint BackColor READ BackColor WRITE setBackColor NOTIFY backColorChanged)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled NOTIFY enabledChanged)
+    Q_PROPERTY(bool EngraveDisabled READ EngraveDisabled WRITE setEngraveDisabled NOTIFY engraveDisabledChanged)
+    Q_PROPERTY(bool DrawFocusedBar READ DrawFocusedBar WRITE setDrawFocusedBar NOTIFY drawFocusedBarChanged STORED false)
 
 public:
     explicit DLabel(QWidget* parent = nullptr);
 
     QString Caption() const { return caption_; }
-    void SetCaption(const QString& caption);
+    void setCaption(const QString& caption);
     QString LineBreakChar() const { return lineBreakChar_; }
-    void SetLineBreakChar(const QString& text);
+    void setLineBreakChar(const QString& text);
     EnAlignmentH AlignmentH() const { return static_cast<EnAlignmentH>(alignmentH_); }
-    void SetAlignmentH(EnAlignmentH alignment);
+    void setAlignmentH(EnAlignmentH alignment);
     EnAlignmentV AlignmentV() const { return static_cast<EnAlignmentV>(alignmentV_); }
-    void SetAlignmentV(EnAlignmentV alignment);
+    void setAlignmentV(EnAlignmentV alignment);
     QFont Font() const { return font_.Font(); }
-    void SetFont(const QFont& font);   // a font object of its own with that font
+    void setFont(const QFont& font);   // a font object of its own; hides QWidget::setFont for forms
     FontRef FontObject() const { return font_.Object(); }
     void SetFontObject(FontRef font);   // refers to font (shared)
     uint ForeColor() const { return foreColor_; }
-    void SetForeColor(uint color);
+    void setForeColor(uint color);
     uint BackColor() const { return backColor_; }
-    void SetBackColor(uint color);
+    void setBackColor(uint color);
     bool Enabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
+    void setEnabled(bool enabled);   // hides QWidget::setEnabled, so that forms reach this one
     bool EngraveDisabled() const { return engraveDisabled_; }
-    void SetEngraveDisabled(bool engrave);
+    void setEngraveDisabled(bool engrave);
     bool DrawFocusedBar() const { return drawFocusedBar_; }
-    void SetDrawFocusedBar(bool draw);
+    void setDrawFocusedBar(bool draw);
 
     // Text measuring, in twips.
     Q_INVOKABLE int GetTextHeight() const;
@@ -61,6 +61,18 @@ public:
     Q_INVOKABLE int GetTextLinesCount(const QString& aText, int aWidth) const;
     // The lines the caption breaks into at aWidth twips.
     QStringList BreakLines(const QString& aText, int aWidth) const;
+
+    // The same setters under their VB-style names, for existing callers.
+    void SetCaption(const QString& caption) { setCaption(caption); }
+    void SetLineBreakChar(const QString& text) { setLineBreakChar(text); }
+    void SetAlignmentH(EnAlignmentH alignment) { setAlignmentH(alignment); }
+    void SetAlignmentV(EnAlignmentV alignment) { setAlignmentV(alignment); }
+    void SetFont(const QFont& font) { setFont(font); }
+    void SetForeColor(uint color) { setForeColor(color); }
+    void SetBackColor(uint color) { setBackColor(color); }
+    void SetEnabled(bool enabled) { setEnabled(enabled); }
+    void SetEngraveDisabled(bool engrave) { setEngraveDisabled(engrave); }
+    void SetDrawFocusedBar(bool draw) { setDrawFocusedBar(draw); }
 
     void InitProperties();
     void ReadProperties(const PropertyBag& bag);
@@ -71,6 +83,18 @@ public:
     QSize sizeHint() const override { return QSize(120, 40); }
 
 signals:
+    // Each property's change notification, raised when its value changed.
+    void captionChanged(const QString&);
+    void lineBreakCharChanged(const QString&);
+    void alignmentHChanged(vx::EnAlignmentH);
+    void alignmentVChanged(vx::EnAlignmentV);
+    void fontChanged(const QFont&);
+    void foreColorChanged(uint);
+    void backColorChanged(uint);
+    void enabledChanged(bool);
+    void engraveDisabledChanged(bool);
+    void drawFocusedBarChanged(bool);
+
     void OnClick();
     void OnDblClick();
     void OnMouseDown(short Button, short Shift, float x, float y);
@@ -89,17 +113,19 @@ private:
     int LineHeight() const;
     int TextWidth(const QString& text) const;
 
+    // The properties; a new control's values are in the property table.
     QString caption_;
     QString lineBreakChar_;
-    int alignmentH_ = alLeftJustify;
-    int alignmentV_ = alTopJustify;
+    int alignmentH_ = 0;
+    int alignmentV_ = 0;
     FontBinding font_;
-    OleColor foreColor_ = syscolor::ButtonText;
-    OleColor backColor_ = syscolor::ButtonFace;
-    bool enabled_ = true;
-    bool engraveDisabled_ = true;
+    OleColor foreColor_ = 0;
+    OleColor backColor_ = 0;
+    bool enabled_ = false;
+    bool engraveDisabled_ = false;
     bool drawFocusedBar_ = false;
     bool updateLocked_ = false;
+    bool inDoubleClick_ = false;   // between a double-click and the release that ends it
 };
 
 // Mouse button and shift-key codes of the mouse events (1 left, 2 right,

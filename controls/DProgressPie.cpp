@@ -1,7 +1,9 @@
 #include "controls/DProgressPie.h"
 
+#include "controls/ClampedInt.h"
 #include "controls/MapToRange.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 #include "controls/ScreenMetrics.h"
 
 #include <QFontMetrics>
@@ -11,6 +13,10 @@
 #include <numbers>
 
 namespace vx {
+
+namespace {
+const PropertyTable<DProgressPie>& DProgressPieProperties();
+}
 
 namespace {
 
@@ -45,7 +51,9 @@ void DrawFilledPart(QPainter& painter, const QRectF& disc, double a) {
 }  // namespace
 
 DProgressPie::DProgressPie(QWidget* parent) : QWidget(parent) {
-    SetFontObject(GetDefaultFont());
+    LockUpdate();
+    ApplyDefaults(*this, DProgressPieProperties());
+    updateLocked_ = false;
 }
 
 void DProgressPie::Changed() {
@@ -53,28 +61,131 @@ void DProgressPie::Changed() {
         update();
 }
 
-void DProgressPie::SetMin(double v) { min_ = v; Changed(); }
-void DProgressPie::SetMax(double v) { max_ = v; Changed(); }
-void DProgressPie::SetValue(double v) { value_ = v; Changed(); }
-void DProgressPie::SetMin2(double v) { min2_ = v; Changed(); }
-void DProgressPie::SetMax2(double v) { max2_ = v; Changed(); }
-void DProgressPie::SetValue2(double v) { value2_ = v; Changed(); }
-void DProgressPie::SetRadius2Part(double part) { radius2Part_ = part; Changed(); }
-void DProgressPie::SetText(const QString& text) { text_ = text; Changed(); }
-void DProgressPie::SetTextColor(uint color) { textColor_ = color; Changed(); }
-void DProgressPie::SetPieColor(uint color) { pieColor_ = color; Changed(); }
-void DProgressPie::SetPieBackColor(uint color) { pieBackColor_ = color; Changed(); }
-void DProgressPie::SetPieColor2(uint color) { pieColor2_ = color; Changed(); }
-void DProgressPie::SetPieBackColor2(uint color) { pieBackColor2_ = color; Changed(); }
-void DProgressPie::SetBorderClearance(int twips) { borderClearance_ = twips; Changed(); }
+void DProgressPie::setMin(double v) {
+    const auto before = Min();
+    min_ = v;
+    Changed();
+    if (Min() != before)
+        emit minChanged(Min());
+}
 
-void DProgressPie::SetFont(const QFont& font) {
+void DProgressPie::setMax(double v) {
+    const auto before = Max();
+    max_ = v;
+    Changed();
+    if (Max() != before)
+        emit maxChanged(Max());
+}
+
+void DProgressPie::setValue(double v) {
+    const auto before = Value();
+    value_ = v;
+    Changed();
+    if (Value() != before)
+        emit valueChanged(Value());
+}
+
+void DProgressPie::setMin2(double v) {
+    const auto before = Min2();
+    min2_ = v;
+    Changed();
+    if (Min2() != before)
+        emit min2Changed(Min2());
+}
+
+void DProgressPie::setMax2(double v) {
+    const auto before = Max2();
+    max2_ = v;
+    Changed();
+    if (Max2() != before)
+        emit max2Changed(Max2());
+}
+
+void DProgressPie::setValue2(double v) {
+    const auto before = Value2();
+    value2_ = v;
+    Changed();
+    if (Value2() != before)
+        emit value2Changed(Value2());
+}
+
+void DProgressPie::setRadius2Part(double part) {
+    const auto before = Radius2Part();
+    radius2Part_ = part;
+    Changed();
+    if (Radius2Part() != before)
+        emit radius2PartChanged(Radius2Part());
+}
+
+void DProgressPie::setText(const QString& text) {
+    const auto before = Text();
+    text_ = text;
+    Changed();
+    if (Text() != before)
+        emit textChanged(Text());
+}
+
+void DProgressPie::setTextColor(uint color) {
+    const auto before = TextColor();
+    textColor_ = color;
+    Changed();
+    if (TextColor() != before)
+        emit textColorChanged(TextColor());
+}
+
+void DProgressPie::setPieColor(uint color) {
+    const auto before = PieColor();
+    pieColor_ = color;
+    Changed();
+    if (PieColor() != before)
+        emit pieColorChanged(PieColor());
+}
+
+void DProgressPie::setPieBackColor(uint color) {
+    const auto before = PieBackColor();
+    pieBackColor_ = color;
+    Changed();
+    if (PieBackColor() != before)
+        emit pieBackColorChanged(PieBackColor());
+}
+
+void DProgressPie::setPieColor2(uint color) {
+    const auto before = PieColor2();
+    pieColor2_ = color;
+    Changed();
+    if (PieColor2() != before)
+        emit pieColor2Changed(PieColor2());
+}
+
+void DProgressPie::setPieBackColor2(uint color) {
+    const auto before = PieBackColor2();
+    pieBackColor2_ = color;
+    Changed();
+    if (PieBackColor2() != before)
+        emit pieBackColor2Changed(PieBackColor2());
+}
+
+void DProgressPie::setBorderClearance(int twips) {
+    const auto before = BorderClearance();
+    borderClearance_ = twips;
+    Changed();
+    if (BorderClearance() != before)
+        emit borderClearanceChanged(BorderClearance());
+}
+
+void DProgressPie::setFont(const QFont& font) {
     SetFontObject(std::make_shared<vx::FontObject>(font));
 }
 
 void DProgressPie::SetFontObject(FontRef font) {
-    if (font_.Bind(this, std::move(font), [this] { Changed(); }))
+    // Repaints and notifies, now and on every change of the object.
+    const auto apply = [this] {
         Changed();
+        if (font_.TakeValueChange())
+            emit fontChanged(font_.Font());
+    };
+    if (font_.Bind(this, std::move(font), apply))
+        apply();
 }
 
 void DProgressPie::UnlockUpdate() {
@@ -84,63 +195,46 @@ void DProgressPie::UnlockUpdate() {
 
 // ---- property bag --------------------------------------------------------
 
+// The defaults, in the order the properties are loaded. As for the bar, the
+// bag's default of Max and Max2 is 0.
+namespace {
+const PropertyTable<DProgressPie>& DProgressPieProperties() {
+    using P = DProgressPie;
+    static const PropertyTable<P> table = {
+        Persisted<P>("Min", 0.0, &P::Min, &P::SetMin),
+        Persisted<P>("Max", 100.0, &P::Max, &P::SetMax, 0.0),
+        Persisted<P>("Value", 0.0, &P::Value, &P::SetValue),
+        Persisted<P>("Min2", 0.0, &P::Min2, &P::SetMin2),
+        Persisted<P>("Max2", 100.0, &P::Max2, &P::SetMax2, 0.0),
+        Persisted<P>("Value2", 0.0, &P::Value2, &P::SetValue2),
+        Persisted<P>("Radius2Part", 0.0, &P::Radius2Part, &P::SetRadius2Part),
+        Persisted<P>("Text", QString(), &P::Text, &P::SetText),
+        Persisted<P>("TextColor", 0x00FF00u, &P::TextColor, &P::SetTextColor),
+        Persisted<P>("PieColor", 0u, &P::PieColor, &P::SetPieColor),
+        Persisted<P>("PieBackColor", 0xFFFFFFu, &P::PieBackColor, &P::SetPieBackColor),
+        Persisted<P>("PieColor2", 0u, &P::PieColor2, &P::SetPieColor2),
+        Persisted<P>("PieBackColor2", 0xFFFFFFu, &P::PieBackColor2, &P::SetPieBackColor2),
+        FontProperty<P>(false),
+        Persisted<P>("BorderClearance", 0, &P::BorderClearance, &P::SetBorderClearance),
+    };
+    return table;
+}
+}  // namespace
+
 void DProgressPie::InitProperties() {
     LockUpdate();
-    SetMin(0);
-    SetMax(100);
-    SetValue(0);
-    SetMin2(0);
-    SetMax2(100);
-    SetValue2(0);
-    SetRadius2Part(0);
-    SetText(QString());
-    SetTextColor(0x00FF00);
-    SetPieColor(0);
-    SetPieBackColor(0xFFFFFF);
-    SetPieColor2(0);
-    SetPieBackColor2(0xFFFFFF);
-    SetFontObject(GetDefaultFont());
-    SetBorderClearance(0);
+    ApplyDefaults(*this, DProgressPieProperties());
     UnlockUpdate();
 }
 
-// As for the bar, the bag's default of Max and Max2 is 0.
 void DProgressPie::ReadProperties(const PropertyBag& bag) {
     LockUpdate();
-    SetMin(bag.ReadProperty(QStringLiteral("Min"), 0.0).toDouble());
-    SetMax(bag.ReadProperty(QStringLiteral("Max"), 0.0).toDouble());
-    SetValue(bag.ReadProperty(QStringLiteral("Value"), 0.0).toDouble());
-    SetMin2(bag.ReadProperty(QStringLiteral("Min2"), 0.0).toDouble());
-    SetMax2(bag.ReadProperty(QStringLiteral("Max2"), 0.0).toDouble());
-    SetValue2(bag.ReadProperty(QStringLiteral("Value2"), 0.0).toDouble());
-    SetRadius2Part(bag.ReadProperty(QStringLiteral("Radius2Part"), 0.0).toDouble());
-    SetText(bag.ReadProperty(QStringLiteral("Text"), QString()).toString());
-    SetTextColor(bag.ReadProperty(QStringLiteral("TextColor"), 0x00FF00u).toUInt());
-    SetPieColor(bag.ReadProperty(QStringLiteral("PieColor"), 0u).toUInt());
-    SetPieBackColor(bag.ReadProperty(QStringLiteral("PieBackColor"), 0xFFFFFFu).toUInt());
-    SetPieColor2(bag.ReadProperty(QStringLiteral("PieColor2"), 0u).toUInt());
-    SetPieBackColor2(bag.ReadProperty(QStringLiteral("PieBackColor2"), 0xFFFFFFu).toUInt());
-    SetFontObject(ReadFontProperty(bag));
-    SetBorderClearance(bag.ReadProperty(QStringLiteral("BorderClearance"), 0).toInt());
+    ReadFromBag(*this, DProgressPieProperties(), bag);
     UnlockUpdate();
 }
 
 void DProgressPie::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty(QStringLiteral("Min"), min_, 0.0);
-    bag.WriteProperty(QStringLiteral("Max"), max_, 0.0);
-    bag.WriteProperty(QStringLiteral("Value"), value_, 0.0);
-    bag.WriteProperty(QStringLiteral("Min2"), min2_, 0.0);
-    bag.WriteProperty(QStringLiteral("Max2"), max2_, 0.0);
-    bag.WriteProperty(QStringLiteral("Value2"), value2_, 0.0);
-    bag.WriteProperty(QStringLiteral("Radius2Part"), radius2Part_, 0.0);
-    bag.WriteProperty(QStringLiteral("Text"), text_, QString());
-    bag.WriteProperty(QStringLiteral("TextColor"), textColor_, 0x00FF00u);
-    bag.WriteProperty(QStringLiteral("PieColor"), pieColor_, 0u);
-    bag.WriteProperty(QStringLiteral("PieBackColor"), pieBackColor_, 0xFFFFFFu);
-    bag.WriteProperty(QStringLiteral("PieColor2"), pieColor2_, 0u);
-    bag.WriteProperty(QStringLiteral("PieBackColor2"), pieBackColor2_, 0xFFFFFFu);
-    WriteFontProperty(bag, font_.Object());
-    bag.WriteProperty(QStringLiteral("BorderClearance"), borderClearance_, 0);
+    WriteToBag(*this, DProgressPieProperties(), bag);
 }
 
 // ---- drawing -------------------------------------------------------------
@@ -154,7 +248,7 @@ void DProgressPie::paintEvent(QPaintEvent*) {
     const int ty = TwipsPerPixelY();
     const int W = width() * tx;
     const int H = height() * ty;
-    const int d = std::min(W - 2 * borderClearance_, H - 2 * borderClearance_);
+    const int d = ClampToInt(std::min(int64_t(W) - 2 * int64_t(borderClearance_), int64_t(H) - 2 * int64_t(borderClearance_)));
     if (d < 1)
         return;
     const int R = ((d / 2) / tx) * tx;
@@ -183,7 +277,7 @@ void DProgressPie::paintEvent(QPaintEvent*) {
             painter.drawEllipse(disc(r2));
             painter.setPen(ToQColor(pieColor2_, pal));
             painter.setBrush(ToQColor(pieColor2_, pal));
-            DrawFilledPart(painter, disc(std::min(r2 + tx, R)), MapToRange(value2_, min2_, max2_, 0, 2 * kPi));
+            DrawFilledPart(painter, disc(ClampToInt(std::min(int64_t(r2) + tx, int64_t(R)))), MapToRange(value2_, min2_, max2_, 0, 2 * kPi));
         }
     }
 

@@ -1,20 +1,26 @@
 #include "controls/DStitch.h"
 
+#include "controls/ClampedInt.h"
 #include "controls/DrawingTools.h"
 #include "controls/OleColor.h"
 #include "controls/PropertyBag.h"
+#include "controls/PropertyTable.h"
 
 #include <QPainter>
 #include <algorithm>
 
 namespace vx {
 
+namespace {
+const PropertyTable<DStitch>& DStitchProperties();
+}
+
 DStitch::DStitch(QWidget* parent) : QWidget(parent) {
-    ApplySize();
+    InitProperties();
 }
 
 QSize DStitch::sizeHint() const {
-    const int across = stitchWidth_ + 1;
+    const int across = ClampToWidgetSize(int64_t(stitchWidth_) + 1);
     return stitchOrient_ == soVerticalStitch ? QSize(across, 100) : QSize(100, across);
 }
 
@@ -25,52 +31,100 @@ void DStitch::Changed() {
     update();
 }
 
-void DStitch::SetStitchWidth(int pixels) { stitchWidth_ = pixels; Changed(); }
-void DStitch::SetStitchType(EnStitchType type) { stitchType_ = type; Changed(); }
-void DStitch::SetStitchOrient(EnStitchOrient orient) { stitchOrient_ = orient; Changed(); }
-void DStitch::SetStitchEnding(EnStitchEnding ending) { stitchEnding_ = ending; Changed(); }
+void DStitch::setStitchWidth(int pixels) {
+    const auto before = StitchWidth();
+    stitchWidth_ = pixels;
+    Changed();
+    if (StitchWidth() != before)
+        emit stitchWidthChanged(StitchWidth());
+}
+
+void DStitch::setStitchType(EnStitchType type) {
+    const auto before = StitchType();
+    stitchType_ = type;
+    Changed();
+    if (StitchType() != before)
+        emit stitchTypeChanged(StitchType());
+}
+
+void DStitch::setStitchOrient(EnStitchOrient orient) {
+    const auto before = StitchOrient();
+    if (orient != before) {
+        // The stitch turns and keeps its length, or takes the longer length a
+        // form asked for in the new direction (forms give the geometry first).
+        const int length = before == soVerticalStitch ? height() : width();
+        const int asked = orient == soVerticalStitch ? askedSize_.height() : askedSize_.width();
+        lengthToKeep_ = std::max(length, asked);
+    }
+    stitchOrient_ = orient;
+    Changed();
+    if (StitchOrient() != before)
+        emit stitchOrientChanged(StitchOrient());
+}
+
+void DStitch::setStitchEnding(EnStitchEnding ending) {
+    const auto before = StitchEnding();
+    stitchEnding_ = ending;
+    Changed();
+    if (StitchEnding() != before)
+        emit stitchEndingChanged(StitchEnding());
+}
 
 // The length is whatever the form gives; across, the control keeps
 // StitchWidth + 1 pixels whatever size it is given.
 void DStitch::ApplySize() {
     const bool vertical = stitchOrient_ == soVerticalStitch;
-    const int across = std::max(stitchWidth_ + 1, 0);
-    if (vertical) {
-        setMinimumHeight(0);
-        setMaximumHeight(QWIDGETSIZE_MAX);
+    const int across = ClampToWidgetSize(int64_t(stitchWidth_) + 1);
+    const int length = lengthToKeep_.value_or(vertical ? height() : width());
+    lengthToKeep_.reset();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (vertical)
         setFixedWidth(across);
-    } else {
-        setMinimumWidth(0);
-        setMaximumWidth(QWIDGETSIZE_MAX);
+    else
         setFixedHeight(across);
-    }
+    QWidget::resize(vertical ? QSize(across, length) : QSize(length, across));
 }
+
+void DStitch::resize(const QSize& size) {
+    askedSize_ = size;
+    QWidget::resize(size);
+}
+
+void DStitch::setGeometry(const QRect& geometry) {
+    askedSize_ = geometry.size();
+    QWidget::setGeometry(geometry);
+}
+
+// The defaults, in the order the properties are loaded.
+namespace {
+const PropertyTable<DStitch>& DStitchProperties() {
+    static const PropertyTable<DStitch> table = {
+        Persisted<DStitch>("StitchType", stSharpenedStitch, &DStitch::StitchType, &DStitch::SetStitchType),
+        Persisted<DStitch>("StitchWidth", 2, &DStitch::StitchWidth, &DStitch::SetStitchWidth),
+        Persisted<DStitch>("StitchOrient", soHorizontalStitch, &DStitch::StitchOrient, &DStitch::SetStitchOrient),
+        Persisted<DStitch>("StitchEnding", seFascaEnding, &DStitch::StitchEnding, &DStitch::SetStitchEnding),
+    };
+    return table;
+}
+}  // namespace
 
 void DStitch::InitProperties() {
     updateLocked_ = true;
-    SetStitchType(stSharpenedStitch);
-    SetStitchWidth(2);
-    SetStitchOrient(soHorizontalStitch);
-    SetStitchEnding(seFascaEnding);
+    ApplyDefaults(*this, DStitchProperties());
     updateLocked_ = false;
     Changed();
 }
 
 void DStitch::ReadProperties(const PropertyBag& bag) {
     updateLocked_ = true;
-    SetStitchType(static_cast<EnStitchType>(bag.ReadProperty(QStringLiteral("StitchType"), 1).toInt()));
-    SetStitchWidth(bag.ReadProperty(QStringLiteral("StitchWidth"), 2).toInt());
-    SetStitchOrient(static_cast<EnStitchOrient>(bag.ReadProperty(QStringLiteral("StitchOrient"), 0).toInt()));
-    SetStitchEnding(static_cast<EnStitchEnding>(bag.ReadProperty(QStringLiteral("StitchEnding"), 1).toInt()));
+    ReadFromBag(*this, DStitchProperties(), bag);
     updateLocked_ = false;
     Changed();
 }
 
 void DStitch::WriteProperties(PropertyBag& bag) const {
-    bag.WriteProperty(QStringLiteral("StitchType"), stitchType_, 1);
-    bag.WriteProperty(QStringLiteral("StitchWidth"), stitchWidth_, 2);
-    bag.WriteProperty(QStringLiteral("StitchOrient"), stitchOrient_, 0);
-    bag.WriteProperty(QStringLiteral("StitchEnding"), stitchEnding_, 1);
+    WriteToBag(*this, DStitchProperties(), bag);
 }
 
 void DStitch::paintEvent(QPaintEvent*) {

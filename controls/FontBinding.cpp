@@ -13,6 +13,14 @@ bool FontBinding::Bind(QObject* control, FontRef font, std::function<void()> onC
     return true;
 }
 
+bool FontBinding::TakeValueChange() {
+    const QFont current = Font();
+    if (notified_ && *notified_ == current)
+        return false;
+    notified_ = current;
+    return true;
+}
+
 FontRef ReadFontProperty(const PropertyBag& bag) {
     const QVariant font = bag.ReadProperty(QStringLiteral("Font"));
     return font.isValid() ? std::make_shared<FontObject>(font.value<QFont>()) : GetDefaultFont();

@@ -6,6 +6,7 @@
 #include "controls/DefaultFont.h"
 
 #include <functional>
+#include <optional>
 
 namespace vx {
 
@@ -21,9 +22,15 @@ public:
     const FontRef& Object() const { return font_; }
     QFont Font() const { return font_->Font(); }
 
+    // True once for each new font value: the font differs from the one of the
+    // previous call (a change notification is due). Rebinding to an equal font
+    // gives false.
+    bool TakeValueChange();
+
 private:
     FontRef font_;
     QMetaObject::Connection connection_;
+    std::optional<QFont> notified_;
 };
 
 // The font object the bag's "Font" entry stands for: a new object of the

@@ -4,11 +4,6 @@ namespace vx {
 
 namespace {
 
-struct Word {
-    QString body;   // leading blanks of the paragraph (first word only) and the word
-    QString tail;   // the blanks after it
-};
-
 bool OnlyBlanks(const QString& text) {
     for (QChar c : text)
         if (!IsLabelBlank(c))
@@ -16,48 +11,71 @@ bool OnlyBlanks(const QString& text) {
     return true;
 }
 
+// A word as positions in its paragraph: [start, bodyEnd) is the word (with
+// the blanks that open the paragraph, for the first word), [bodyEnd, tailEnd)
+// the blanks after it.
+struct Word {
+    qsizetype start = 0;
+    qsizetype bodyEnd = 0;
+    qsizetype tailEnd = 0;
+};
+
 QList<Word> SplitWords(const QString& paragraph) {
-    QList<Word> words;
-    if (OnlyBlanks(paragraph)) {
-        words.append({paragraph, QString()});
-        return words;
-    }
-    qsizetype i = 0;
     const qsizetype n = paragraph.size();
+    if (OnlyBlanks(paragraph))
+        return {Word{0, n, n}};
+    QList<Word> words;
+    qsizetype i = 0;
     Word word;
-    // Blanks that open the paragraph stay in front of the first word.
     while (i < n && IsLabelBlank(paragraph[i]))
-        word.body += paragraph[i++];
+        ++i;
     while (i < n) {
         while (i < n && !IsLabelBlank(paragraph[i]))
-            word.body += paragraph[i++];
+            ++i;
+        word.bodyEnd = i;
         while (i < n && IsLabelBlank(paragraph[i]))
-            word.tail += paragraph[i++];
+            ++i;
+        word.tailEnd = i;
         words.append(word);
-        word = Word();
+        word = Word{i, i, i};
     }
     return words;
 }
 
+// Greedy filling. Each word and each tail is measured once and a line's width
+// is the sum of its pieces (no shaping reaches across a blank), so a paragraph
+// costs time linear in its length however long its lines are.
 void FillParagraph(const QString& paragraph, int width, const TextWidthFunction& measure, QStringList& lines) {
     if (paragraph.isEmpty()) {
         lines.append(QString());
         return;
     }
-    QString line;
+    auto piece = [&](qsizetype from, qsizetype to) { return paragraph.mid(from, to - from); };
+    qsizetype lineStart = -1;   // -1: the line is empty
+    qsizetype lineEnd = 0;
+    qreal lineWidth = 0;
     for (const Word& word : SplitWords(paragraph)) {
-        if (measure(line + word.body) <= width) {
-            line += word.body + word.tail;
-        } else if (!line.isEmpty()) {
-            lines.append(line);
-            line = word.body + word.tail;
+        const qreal bodyWidth = measure(piece(word.start, word.bodyEnd));
+        const qreal tailWidth = word.tailEnd > word.bodyEnd ? measure(piece(word.bodyEnd, word.tailEnd)) : 0;
+        if ((lineStart < 0 ? 0 : lineWidth) + bodyWidth <= width) {
+            if (lineStart < 0) {
+                lineStart = word.start;
+                lineWidth = 0;
+            }
+            lineWidth += bodyWidth + tailWidth;
+            lineEnd = word.tailEnd;
+        } else if (lineStart >= 0) {
+            lines.append(piece(lineStart, lineEnd));
+            lineStart = word.start;
+            lineEnd = word.tailEnd;
+            lineWidth = bodyWidth + tailWidth;
         } else {
             // Too wide on its own: a line of its own, not cut.
-            lines.append(word.body + word.tail);
+            lines.append(piece(word.start, word.tailEnd));
         }
     }
-    if (!line.isEmpty())
-        lines.append(line);
+    if (lineStart >= 0)
+        lines.append(piece(lineStart, lineEnd));
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 
 namespace vx {
 
-// Width of a text in the units of the width limit.
-using TextWidthFunction = std::function<int(const QString&)>;
+// Width of a text in the units of the width limit. The breaking measures each
+// word and each run of blanks once, and adds them up for a line.
+using TextWidthFunction = std::function<qreal(const QString&)>;
 
 VX_EXPORT QStringList BreakLabelLines(const QString& text, int width, const QString& lineBreakChar,
                                       const TextWidthFunction& measure);

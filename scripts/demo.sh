@@ -8,4 +8,5 @@ bash scripts/build.sh -DBUILD_BENCH=OFF
 # The demo keeps its settings store inside out/, away from the user's own.
 mkdir -p out
 export NV_REGISTRY_DIR="$PWD/out/.registry"
+bash scripts/demo_database.sh build out
 bash data/tools/run_sample_analysis.sh build out

@@ -9,12 +9,14 @@ PACKAGES=(
   # Qt 6 widgets, Qt Test, Designer plugin support
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools libgl-dev libqt6opengl6-dev
   # XML, database, Access import
-  libxml2-dev libxml2-utils libsqlite3-dev sqlite3 mdbtools mdbtools-dev
+  libxml2-dev libxml2-utils libsqlite3-dev sqlite3 mdbtools mdbtools-dev libglib2.0-dev
   # spreadsheet engine and its SDK
   libreoffice-calc-nogui libreoffice-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev libopencv-dev
-  xvfb xauth fonts-dejavu-core poppler-utils hyperfine unzip python3
+  xvfb xauth x11-utils fonts-dejavu-core poppler-utils hyperfine unzip python3
+  # fuzzing (scripts/fuzz.sh): clang with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

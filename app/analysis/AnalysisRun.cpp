@@ -100,10 +100,12 @@ void AnalysisRun::RunAnalysis() {
         state_.Busy.Value = 0;
         state_.Busy.Label3 = QStringLiteral("Ждите, выполняется расчет..");
         state_.Busy.Visible = true;
+        state_.NotifyBusy();
         step = 140;
         WorkbookGeneration(state_, intake_).GenerateWorkbook();
         step = 150;
         state_.Busy.Visible = false;
+        state_.NotifyBusy();
         CurrentUi().SetDefaultCursor();
         state_.LastRunSucceeded = true;
     } catch (...) {
@@ -124,6 +126,7 @@ void AnalysisRun::RunAnalysis() {
         state_.OpenWorkbook.reset();
         state_.SpreadsheetApp.reset();
         state_.Busy.Visible = false;
+        state_.NotifyBusy();
         CurrentUi().SetDefaultCursor();
     }
 }

@@ -65,6 +65,14 @@ struct AnalysisState {
     std::function<SpreadsheetApplicationRef(const AnalysisState&)> CreateSpreadsheetApplication;
     std::function<void(const QString&)> OpenWithDesktop;
     std::function<QDateTime()> Now;
+    // Called whenever the busy panel changes during a run (shown, a step
+    // further, hidden), so that a window can show it while the run goes on.
+    std::function<void()> BusyChanged;
+
+    void NotifyBusy() const {
+        if (BusyChanged)
+            BusyChanged();
+    }
 };
 
 }  // namespace nv

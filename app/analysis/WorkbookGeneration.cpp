@@ -126,6 +126,7 @@ void WorkbookGeneration::GenerateWorkbook() {
         step = 140;
         state_.Busy.Maximum = intake_.Documents->Count();
         state_.Busy.Minimum = 0;
+        state_.NotifyBusy();
         ValueTransfer transfer(state_, intake_.Descriptor, *state_.OpenWorkbook);
         for (const clsFileXMLRef& document : *intake_.Documents) {
             step = 150;
@@ -133,6 +134,7 @@ void WorkbookGeneration::GenerateWorkbook() {
             step = 160;
             transfer.setDatas(*document);
             ++state_.Busy.Value;
+            state_.NotifyBusy();
         }
         step = 170;
         if (!intake_.Descriptor.MacroName.isEmpty())

@@ -2,12 +2,11 @@
 
 #include "app/analysis/AnalysisRun.h"
 #include "app/analysis/NumberText.h"
+#include "app/analysis/WorkbookGeneration.h"
 #include "app/descriptor/ProgramFolder.h"
 #include "app/intake/ReportIntake.h"
 #include "app/shell/StartupMessages.h"
-#include "common/Components.h"
 #include "common/ErrorHandling.h"
-#include "common/NVRegistryParams.h"
 #include "common/Ui.h"
 
 #include <QFileInfo>
@@ -26,32 +25,33 @@ const QString kFormLoad = QStringLiteral("AtrevoXML:frmMain.Form_Load");
 
 }  // namespace
 
-AccountingStart DefaultAccountingStart(AtrevoShell&) {
-    // The connection object is the embedded database engine: always there.
-    // The accounting product's components must be registered.
-    try {
-        ComponentRef keeper;
-        for (const char* progId : {"NV_Records.NVDocument", "NV_Export.NVExportEngine", "NV_Cooperation.NVCoopKeeper"}) {
-            ComponentRef component = TryCreateObject(QString::fromLatin1(progId));
-            if (!component)
-                return AccountingStart::D2_NoProduct;
-            keeper = component;
-        }
-        try {
-            CallMember(keeper.get(), "InitializeCooperation");
-        } catch (...) {
-            return AccountingStart::D2_NoProduct;
-        }
-        const QString database = mNVRegistryParams::GetDataBasePath() + QStringLiteral("norvik.mdb");
-        if (!QFileInfo(database).isFile())
-            return AccountingStart::D3_NotOpened;
-    } catch (...) {
-        return AccountingStart::D2_NoProduct;
-    }
-    return AccountingStart::Ready;
+QString ProgramCaption() {
+    return startup_msg::WindowCaption(ATREVO_VERSION_MAJOR, ATREVO_VERSION_MINOR, ATREVO_VERSION_PATCH);
 }
 
-AtrevoShell::AtrevoShell() : StartAccounting(DefaultAccountingStart) {}
+AccountingStart DefaultAccountingStart(AtrevoShell& shell) {
+    if (shell.Accounting)
+        return shell.Accounting->Start(shell);
+    // No database module in this build: the product counts as not installed,
+    // whatever is registered.
+    return AccountingStart::D2_NoProduct;
+}
+
+AtrevoShell::AtrevoShell() : StartAccounting(DefaultAccountingStart) {
+    // The run's spreadsheet application is held until the run is over, so
+    // that the logic can tell whether the result really came up in a window.
+    Analysis.CreateSpreadsheetApplication = [this](const AnalysisState& state) {
+        SpreadsheetApplicationRef app = CreateSpreadsheet ? CreateSpreadsheet(state) : StartDefaultSpreadsheetApplication(state);
+        lastSpreadsheet_ = app;
+        return app;
+    };
+    Analysis.BusyChanged = [this] {
+        if (View)
+            View->ShowProgress();
+    };
+}
+
+AtrevoShell::~AtrevoShell() = default;
 
 void AtrevoShell::Fail(const QString& text, int flags, const QString& title, ExitStatus status) {
     CurrentUi().MsgBox(text, flags, title);
@@ -97,13 +97,22 @@ void AtrevoShell::Startup(const QString& commandLine) {
         Analysis.NumberLocale = QLocale::system();
         Analysis.DecimalPointIsDot = LocaleDecimalPointIsDot(Analysis.NumberLocale);
         step = 8;
-        Caption = startup_msg::WindowCaption(ATREVO_VERSION_MAJOR, ATREVO_VERSION_MINOR, ATREVO_VERSION_PATCH);
+        Caption = ProgramCaption();
         step = 10;
         Analysis.BatchOutputFolder.clear();
         Analysis.BatchInputFile.clear();
         Intake.ClearTaxpayerLabels();
+        step = 11;
+        Analysis.Regime = RegimeOptions{};
         step = 12;
         ReportIntake(Intake).CommandEnable();
+        step = 13;
+        Text1 = SearchBox{};
+        DButton9Enabled = false;
+        dbutton4Enabled = false;
+        PeriodControlsEnabled = false;
+        step = 14;
+        Label4 = QStringLiteral("По данным отчетности за 2019 - 2021 гг.");
     } catch (...) {
         ShowErrorMessage(CurrentError(step), QString(), kFormLoad);
         status_ = ExitStatus::StartupFailed;
@@ -111,14 +120,32 @@ void AtrevoShell::Startup(const QString& commandLine) {
         return;
     }
 
-    // Steps 16 to 21: the accounting database. Its failure is reported and
-    // start-up goes on without it.
-    const AccountingStart accounting = StartAccounting ? StartAccounting(*this) : AccountingStart::Ready;
-    AccountingAvailable = accounting == AccountingStart::Ready;
-    ReportAccountingFailure(accounting);
-
     const QString trimmed = commandLine.trimmed();
     const bool batch = trimmed.startsWith(QLatin1String("/f ")) || trimmed.startsWith(QLatin1String("/c "));
+
+    // Steps 16 to 21: the accounting database. Its failure is reported and
+    // start-up goes on without it. An unattended run never needs it: it is
+    // not opened, and nothing is said about it.
+    AccountingStart accounting = AccountingStart::D2_NoProduct;
+    try {
+        if (!batch)
+            accounting = StartAccounting ? StartAccounting(*this) : AccountingStart::Ready;
+    } catch (...) {
+        accounting = AccountingStart::D4_ReadFailed;
+    }
+    AccountingAvailable = accounting == AccountingStart::Ready && Accounting != nullptr;
+    if (AccountingAvailable) {
+        // Step 20: the search box gets its hint look.
+        Text1.Enabled = true;
+        Text1.ShowHint();
+        DButton9Enabled = true;
+        SyncTaxpayerCount();
+    } else {
+        dbutton4Enabled = false;
+    }
+    if (!batch)
+        ReportAccountingFailure(accounting);
+
     try {
         step = 22;
         Intake.Descriptor.BatchTemplate.clear();
@@ -148,6 +175,7 @@ void AtrevoShell::Startup(const QString& commandLine) {
         CurrentUi().MsgBox(QString::number(error.Line) + QStringLiteral("  ") + error.Description, mb::OKOnly, QString());
         CurrentUi().MsgBox(startup_msg::DatabaseReadFailed(), mb::Critical | mb::OKOnly, DefaultMessageTitle());
         AccountingAvailable = false;
+        dbutton4Enabled = false;
         // An unattended run cannot wait for a window nobody sees: it ends.
         if (batch) {
             status_ = ExitStatus::StartupFailed;
@@ -163,8 +191,12 @@ void AtrevoShell::ActOnCommandLine() {
     case ParsedCommandLine::Kind::Empty:
         return;
     case ParsedCommandLine::Kind::Account:
-        // Selecting the taxpayer is the database layer's; without it nothing is selected.
-        Intake.Mode = 0;
+        SetTab(0);
+        // The taxpayer list is the database's; without it nothing is selected.
+        if (Accounting && AccountingAvailable) {
+            Accounting->ChooseTaxpayerByAccountId(parsed.AccountId);
+            SyncTaxpayerCount();
+        }
         return;
     case ParsedCommandLine::Kind::Path:
         if (!intake.FileAddToList(parsed.Path, false) || Intake.Documents->Count() == 0) {
@@ -182,7 +214,7 @@ void AtrevoShell::ActOnCommandLine() {
 }
 
 void AtrevoShell::RunBatch(const ParsedCommandLine& parsed) {
-    Intake.Mode = 0;
+    SetTab(0);
     QString input = parsed.Path;
     if (parsed.kind == ParsedCommandLine::Kind::SaveResult) {
         Analysis.OutputKind = parsed.OutputKind;
@@ -213,7 +245,11 @@ void AtrevoShell::RunBatch(const ParsedCommandLine& parsed) {
         return;
     }
     intake.CommandEnable();
-    AnalysisRun(Analysis, Intake).RunAnalysis();
+    if (parsed.kind == ParsedCommandLine::Kind::ShowResult)
+        RunAnalysisAndTellWhereTheResultIs();
+    else
+        AnalysisRun(Analysis, Intake).RunAnalysis();
+    lastSpreadsheet_.reset();
 
     bool delivered = Analysis.LastRunSucceeded && Analysis.LastRunDelivered;
     if (parsed.kind == ParsedCommandLine::Kind::SaveResult) {

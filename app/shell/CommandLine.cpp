@@ -61,6 +61,10 @@ ParsedCommandLine ParseCommandLine(const QString& commandLine) {
             return parsed;
         }
         parsed.BatchInputFile = rest.mid(1, close - 1);
+        if (parsed.BatchInputFile.isEmpty()) {   // "" names no file
+            parsed.failure = ParsedCommandLine::Failure::C1_InputFileName;
+            return parsed;
+        }
         rest = TrimEnd(rest.mid(close + 2));   // the character after the quote is the separating blank
     } else {
         const qsizetype blank = rest.indexOf(QLatin1Char(' '), 1);

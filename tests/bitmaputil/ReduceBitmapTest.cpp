@@ -233,7 +233,24 @@ uint64_t AddressSpaceInUse() {
 
 }  // namespace
 
+// AddressSanitizer's allocator ends the process when an allocation fails
+// instead of throwing, and its shadow memory cannot live under a capped
+// address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(ReduceBitmapMemory, AllocationFailureReturns14AndReleasesEverything) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "allocation failures cannot be provoked under AddressSanitizer";
     rlimit current{};
     if (getrlimit(RLIMIT_AS, &current) != 0 || current.rlim_max != RLIM_INFINITY)
         GTEST_SKIP() << "the address space is already capped here";

@@ -9,6 +9,7 @@
 #include "controls/PropertyBag.h"
 
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -90,14 +91,32 @@ TEST(ButtonLayoutTest, HalvingTruncatesTowardZero) {
     EXPECT_EQ(ComputeButtonLayout(in).Picture.x(), -429);
 }
 
-TEST(ButtonLayoutTest, PositionsBeyondThe32BitRangeRaiseOverflow) {
-    ButtonLayoutInput in = Input(ppOnLeft, cpAnchorWithPicture);
-    in.DistBeforePicture = std::numeric_limits<int>::max();
-    try {
-        ComputeButtonLayout(in);
-        FAIL() << "no error raised";
-    } catch (const nv::VbError& e) {
-        EXPECT_EQ(e.Number(), 6);
+TEST(ButtonLayoutTest, PositionsBeyondThe32BitRangeAreClampedIntoIt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        const char* name;
+        int picturePosition;
+        int distBefore;
+        int distAfter;
+        QPoint picture;
+        QPoint caption;
+    } cases[] = {
+        // picture at DB, caption at DB + 240 + DA: beyond the top
+        {"far distance before, picture first", ppOnLeft, kMax, 120, {kMax, 52}, {kMax, 75}},
+        // picture at 1590 - DB - 240, caption at that - DA - 600: beyond the bottom
+        {"far distances, picture last", ppOnRight, kMax, kMax, {1590 - kMax - 240, 52}, {kMin, 75}},
+        // caption at DB + 240 + DA with DA at the bottom of the range
+        {"negative distance after", ppOnLeft, 60, kMin, {60, 52}, {kMin + 300, 75}},
+    };
+    for (const auto& c : cases) {
+        ButtonLayoutInput in = Input(c.picturePosition, cpAnchorWithPicture);
+        in.DistBeforePicture = c.distBefore;
+        in.DistAfterPicture = c.distAfter;
+        ButtonLayout layout;
+        ASSERT_NO_THROW(layout = ComputeButtonLayout(in)) << c.name;
+        EXPECT_EQ(layout.Picture, c.picture) << c.name;
+        EXPECT_EQ(layout.Caption, c.caption) << c.name;
     }
 }
 
@@ -259,6 +278,25 @@ TEST_F(DButtonTest, WhileLockedSettersDoNotRenderAndUnlockRendersOnce) {
     EXPECT_NE(button.FaceImage(), before);
 }
 
+// A new palette (a dark theme) or font reaches the rendered face at once.
+TEST_F(DButtonTest, FaceFollowsPaletteAndFontChanges) {
+    button.SetCaption(QStringLiteral("Выход"));
+    const QRgb light = button.FaceImage().pixel(0, 0);
+    QPalette dark = button.palette();
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x38));
+    dark.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xe0));
+    button.setPalette(dark);
+    const QImage darkFace = button.FaceImage();
+    EXPECT_NE(light, qRgb(0x30, 0x30, 0x38));
+    EXPECT_EQ(darkFace.pixel(0, 0), qRgb(0x30, 0x30, 0x38));
+    EXPECT_GT(vxtest::CountPixels(darkFace, qRgb(0xf0, 0xf0, 0xe0)), 0) << "the caption in the new text colour";
+
+    QFont larger = button.font();
+    larger.setPixelSize(20);
+    button.setFont(larger);
+    EXPECT_NE(button.FaceImage(), darkFace);
+}
+
 TEST_F(DButtonTest, InnerClicksAndTheDefaultAndCancelKeysRaiseClick) {
     QSignalSpy clicks(&button, &DButton::Click);
     button.GraphicalButton()->click();
@@ -281,4 +319,52 @@ TEST_F(DButtonTest, InnerClicksAndTheDefaultAndCancelKeysRaiseClick) {
     QTest::keyClick(other, Qt::Key_Escape);
     EXPECT_EQ(clicks.count(), 4);
     button.setParent(nullptr);
+}
+
+// Enter clicks the focused DButton; with the focus elsewhere, the default
+// button, and of several defaults the first in the window's tab order that can
+// be clicked. Esc picks among several cancel buttons alike.
+TEST(DButtonKeysTest, EnterClicksTheFocusedButtonElseTheFirstDefaultInTabOrder) {
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    auto* first = new DButton(&form);    // made first, second in the tab order
+    auto* second = new DButton(&form);   // made second, first in the tab order
+    auto* plain = new DButton(&form);
+    QWidget::setTabOrder(edit, second);
+    QWidget::setTabOrder(second, first);
+    QWidget::setTabOrder(first, plain);
+    int y = 30;
+    for (QWidget* w : std::initializer_list<QWidget*>{first, second, plain})
+        w->setGeometry(0, y += 30, 100, 27);
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    QStringList clicked;
+    QObject::connect(first, &DButton::Click, [&] { clicked << QStringLiteral("first"); });
+    QObject::connect(second, &DButton::Click, [&] { clicked << QStringLiteral("second"); });
+    QObject::connect(plain, &DButton::Click, [&] { clicked << QStringLiteral("plain"); });
+    auto press = [&](QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        clicked.clear();
+        focus->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        return clicked;
+    };
+
+    first->SetDefault(true);
+    EXPECT_EQ(press(edit, Qt::Key_Return), QStringList{"first"});
+    EXPECT_EQ(press(plain, Qt::Key_Return), QStringList{"plain"});
+    EXPECT_EQ(press(plain, Qt::Key_Enter, Qt::KeypadModifier), QStringList{"plain"});
+    EXPECT_EQ(press(first, Qt::Key_Return), QStringList{"first"});
+
+    second->SetDefault(true);
+    EXPECT_EQ(press(edit, Qt::Key_Return), QStringList{"second"});
+    EXPECT_EQ(press(first, Qt::Key_Return), QStringList{"first"});
+    second->SetEnabled(false);
+    EXPECT_EQ(press(edit, Qt::Key_Return), QStringList{"first"});
+    second->SetEnabled(true);
+
+    first->SetCancel(true);
+    plain->SetCancel(true);
+    EXPECT_EQ(press(edit, Qt::Key_Escape), QStringList{"first"});
+    EXPECT_EQ(press(second, Qt::Key_Escape), QStringList{"first"});
 }

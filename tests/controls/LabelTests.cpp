@@ -65,6 +65,28 @@ TEST(LabelLinesTest, BreaksAsTheLabelDoes) {
         EXPECT_EQ(Break(c.text, c.width, c.lineBreakChar), c.lines) << c.name;
 }
 
+// Each word and each run of blanks is measured once, however long the lines
+// get: a caption of 16,000 characters costs no more per character than a
+// short one (measuring every growing line was quadratic).
+TEST(LabelLinesTest, MeasuresEachCharacterOnceAndLosesNone) {
+    QString text;
+    for (int i = 0; text.size() < 16000; ++i)
+        text += QString(1 + i % 7, QChar(u'a' + i % 26)) + QString(1 + i % 2, QLatin1Char(' '));
+    for (int width : {100, 10'000, 100'000'000}) {
+        qint64 measured = 0;
+        const auto counting = [&](const QString& piece) {
+            measured += piece.size();
+            return piece.size() * 10.0;
+        };
+        const QStringList lines = BreakLabelLines(text, width, {}, counting);
+        EXPECT_LE(measured, text.size()) << width;
+        EXPECT_EQ(lines.join(QString()), text) << width;
+        if (width == 100'000'000) {
+            EXPECT_EQ(lines.size(), 1);
+        }
+    }
+}
+
 class DLabelTest : public ::testing::Test {
 protected:
     DLabelTest() {
@@ -184,6 +206,30 @@ TEST_F(DLabelTest, MouseEventsCarryButtonShiftAndTwips) {
     EXPECT_EQ(clicked.count(), 1);
 }
 
+TEST_F(DLabelTest, DoubleClickRaisesDownUpClickDblClickUp) {
+    QStringList order;
+    QObject::connect(&label, &DLabel::OnMouseDown, [&] { order << QStringLiteral("Down"); });
+    QObject::connect(&label, &DLabel::OnMouseUp, [&] { order << QStringLiteral("Up"); });
+    QObject::connect(&label, &DLabel::OnClick, [&] { order << QStringLiteral("Click"); });
+    QObject::connect(&label, &DLabel::OnDblClick, [&] { order << QStringLiteral("DblClick"); });
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(10, 4), QPointF(10, 4), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&label, &event);
+    };
+    // The events a double click delivers to a widget.
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(order, QStringList({"Down", "Up", "Click", "DblClick", "Up"}));
+
+    // The next single click is a click again.
+    order.clear();
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(order, QStringList({"Down", "Up", "Click"}));
+}
+
 TEST(DLabelFontTest, LabelsInitialisedWithTheDefaultFontShareOneObject) {
     DLabel first, second;
     first.InitProperties();
@@ -200,20 +246,56 @@ TEST(DLabelFontTest, LabelsInitialisedWithTheDefaultFontShareOneObject) {
     GetDefaultFont()->SetFont(original);
 }
 
+namespace {
+// The ellipsis mark of the font: the character where the font has it.
+QString Mark(const QFontMetrics& metrics) {
+    return metrics.inFont(QChar(0x2026)) ? QString(QChar(0x2026)) : QStringLiteral("...");
+}
+}  // namespace
+
 TEST(TextEllipsisTest, PathKeepsTheFileNameAndEndCutsTheTail) {
     const QFontMetrics metrics(QApplication::font());
     const QString path = QStringLiteral("C:\\Documents\\Reports\\2021\\NO_NDS_2021.xml");
     const int width = metrics.horizontalAdvance(QStringLiteral("C:\\Doc...\\NO_NDS_2021.xml"));
+    const QString mark = Mark(metrics);
     const QString middle = PathEllipsis(path, metrics, width);
     EXPECT_TRUE(middle.endsWith(QStringLiteral("\\NO_NDS_2021.xml"))) << middle.toStdString();
     EXPECT_TRUE(middle.startsWith(QStringLiteral("C:"))) << middle.toStdString();
-    EXPECT_TRUE(middle.contains(QStringLiteral("...")));
+    EXPECT_TRUE(middle.contains(mark));
     EXPECT_LE(metrics.horizontalAdvance(middle), width);
 
     const QString end = EndEllipsis(path, metrics, width);
-    EXPECT_TRUE(end.endsWith(QStringLiteral("..."))) << end.toStdString();
-    EXPECT_TRUE(path.startsWith(end.chopped(3)));
+    EXPECT_TRUE(end.endsWith(mark)) << end.toStdString();
+    EXPECT_TRUE(path.startsWith(end.chopped(mark.size())));
     EXPECT_EQ(PathEllipsis(QStringLiteral("short"), metrics, 1000), QStringLiteral("short"));
+
+    // A file name wider than the label: the mark and the name's start.
+    const QString narrow = PathEllipsis(path, metrics, metrics.horizontalAdvance(QStringLiteral("NO_ND")));
+    EXPECT_TRUE(narrow.startsWith(mark)) << narrow.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(narrow), metrics.horizontalAdvance(QStringLiteral("NO_ND")));
+}
+
+// Captions of thousands of characters are shortened as Qt's own elision does
+// (which lays the text out once; shortening by measuring ever shorter
+// prefixes was quadratic). Their speed is measured in bench/controls.
+TEST(TextEllipsisTest, LongCaptionsAreShortenedAsQtElides) {
+    const QFontMetrics metrics(QApplication::font());
+    for (int length : {3000, 16000}) {
+        QString folders;
+        for (int i = 0; folders.size() < length; ++i)
+            folders += QStringLiteral("/Отчёты_%1").arg(i);
+        const QString path = folders + QStringLiteral("/NO_NDS.xml");
+        const int width = 300;
+        EXPECT_EQ(EndEllipsis(path, metrics, width), metrics.elidedText(path, Qt::ElideRight, width)) << length;
+        const QString middle = PathEllipsis(path, metrics, width);
+        EXPECT_EQ(middle, metrics.elidedText(folders, Qt::ElideRight, width - metrics.horizontalAdvance(
+                                                                                 QStringLiteral("/NO_NDS.xml"))) +
+                              QStringLiteral("/NO_NDS.xml"))
+            << length;
+        EXPECT_LE(metrics.horizontalAdvance(middle), width) << length;
+        const QString noPath = QString(length, QLatin1Char('x'));
+        EXPECT_EQ(PathEllipsis(noPath, metrics, width), metrics.elidedText(noPath, Qt::ElideMiddle, width)) << length;
+    }
 }
 
 TEST(DEllipsisLabelTest, AmpersandIsShownLiterallyAndNoEllipsisKeepsTheText) {

@@ -88,6 +88,22 @@ TEST(DStitchTest, KeepsItsThicknessAndOddWidthsDrawNothing) {
     }
 }
 
+TEST(DStitchTest, TurningKeepsTheLength) {
+    DStitch stitch;
+    stitch.resize(80, 37);
+    stitch.SetStitchOrient(soVerticalStitch);
+    EXPECT_EQ(stitch.size(), QSize(3, 80));
+    stitch.SetStitchOrient(soHorizontalStitch);
+    EXPECT_EQ(stitch.size(), QSize(80, 3));
+
+    // A form sets the geometry first, then the properties.
+    DStitch inForm;
+    inForm.setGeometry(QRect(10, 10, 6, 70));
+    inForm.setStitchWidth(5);
+    inForm.setStitchOrient(soVerticalStitch);
+    EXPECT_EQ(inForm.geometry(), QRect(10, 10, 6, 70));
+}
+
 TEST(DSSTabPageTest, CoversItsContainerAlsoAfterResizes) {
     QWidget container;
     container.resize(200, 120);

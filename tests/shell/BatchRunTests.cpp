@@ -97,8 +97,8 @@ TEST_F(BatchRunTest, CsvWritesTheComputedActiveSheetAndForm2) {
                      }));
     EXPECT_EQ(CsvLines(out + QLatin1Char('/') + kReportName + QStringLiteral("_2.csv")),
               (QStringList{QStringLiteral("Форма 2,2020г. год"), QStringLiteral("Налог 20%,60000")}));
-    // Batch mode works without any accounting database: the message is printed, the run goes on.
-    EXPECT_TRUE(result.errors.contains(QStringLiteral("NorvikW не установлен")));
+    // Batch mode needs no accounting database and says nothing about it.
+    EXPECT_FALSE(result.errors.contains(QStringLiteral("NorvikW")));
     // The working copy is named after the taxpayer and the moment, with the template's extension.
     const QStringList copies = QDir(temp.filePath(QStringLiteral("tmp/NV_Analyze_temp_excel"))).entryList(QDir::Files);
     ASSERT_EQ(copies.size(), 1);

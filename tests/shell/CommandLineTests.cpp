@@ -32,6 +32,7 @@ TEST(CommandLine, GrammarOfTheSwitches) {
         {"/c pdf /in/NO_X.xml /out", Kind::SaveResult, Failure::None, 3, "/in/NO_X.xml", "/out/"},
         {"/c doc /in/NO_X.xml /out", Kind::SaveResult, Failure::C2_OutputKind, 0, "", ""},
         {"/c PDF /in/NO_X.xml /out", Kind::SaveResult, Failure::C2_OutputKind, 0, "", ""},
+        {"/c csv \"\" /out", Kind::SaveResult, Failure::C1_InputFileName, 2, "", ""},   // "" names no file
         {"/c CSV /in/NO_X.xml /out", Kind::SaveResult, Failure::C2_OutputKind, 0, "", ""},
         {"/a 17", Kind::Account, Failure::None, 0, "", ""},
         {"\"/in dir/NO_X.xml\"", Kind::Path, Failure::None, 0, "/in dir/NO_X.xml", ""},

@@ -61,10 +61,15 @@ protected:
 
 TEST_F(ShellStartupTest, BatchRunsToTheEndWithoutTheAccountingDatabase) {
     const QString out = temp.filePath(QStringLiteral("out"));
+    // An unattended run does not open the accounting database and says nothing about it.
+    bool accountingStarted = false;
+    shell.StartAccounting = [&accountingStarted](AtrevoShell&) {
+        accountingStarted = true;
+        return AccountingStart::D3_NotOpened;
+    };
     shell.Startup(QStringLiteral("/c csv ") + kReport + QLatin1Char(' ') + out);
-    ASSERT_FALSE(ui.Messages.isEmpty());
-    EXPECT_EQ(ui.Messages[0].Text, startup_msg::DatabaseNotOpened());   // still shown
-    EXPECT_EQ(ui.Messages[0].Icon(), mb::Critical);
+    EXPECT_FALSE(accountingStarted);
+    EXPECT_FALSE(Texts().contains(startup_msg::DatabaseNotOpened()));
     EXPECT_FALSE(shell.AccountingAvailable);
     EXPECT_EQ(shell.Status(), ExitStatus::Ok) << Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shell.quit_);

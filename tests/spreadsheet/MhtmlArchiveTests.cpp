@@ -54,7 +54,8 @@ TEST(MhtmlArchive, PacksThePageAndTheFilesBesideItUnderTheirUrls) {
     QTemporaryDir folder;
     const QByteArray html = "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"/></head>"
                             "<body><img src=\"page_html_1.png\"/>Итог</body></html>";
-    const QByteArray png("\x89PNG\r\n\x1a\n\0\0binary", 18);
+    static const char pngBytes[] = "\x89PNG\r\n\x1a\n\0\0binary";
+    const QByteArray png(pngBytes, sizeof pngBytes - 1);   // 16 bytes, two of them NUL
     for (const auto& [name, bytes] : {std::pair{QStringLiteral("page.html"), html}, std::pair{QStringLiteral("page_html_1.png"), png}}) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
