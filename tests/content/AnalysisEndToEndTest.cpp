@@ -241,7 +241,7 @@ TEST(AnalysisEndToEndTaxpayer, CodesStartingWithZeroStayText) {
         EXPECT_TRUE(found) << "no taxpayer line on the analysis sheet";
     }
 
-    // The workbook: the KPP cells of "Форма1" (the third sheet) are strings.
+    // The workbook: the KPP cells of "Форма1" are strings.
     const std::string report =
         WithLeadingZeroCodes(findReport(cases[0]), fs::path(ATREVO_TEST_WORK_DIR) / "LeadingZeroXls-input");
     const fs::path work = fs::path(ATREVO_TEST_WORK_DIR) / "LeadingZeroXls";
@@ -253,7 +253,17 @@ TEST(AnalysisEndToEndTaxpayer, CodesStartingWithZeroStayText) {
                                     : quoted(ATREVO_PROGRAM);
     ASSERT_EQ(std::system((program + " /c xls " + quoted(report) + " " + quoted((work / "out").string())).c_str()), 0);
     const fs::path xlsm = work / "out" / (fs::path(report).stem().string() + ".xlsm");
-    const std::string sheet = CommandOutput("unzip -p " + quoted(xlsm.string()) + " xl/worksheets/sheet3.xml");
+    // Sheets are stored as sheet<n>.xml in the workbook's order.
+    const std::string workbook = CommandOutput("unzip -p " + quoted(xlsm.string()) + " xl/workbook.xml");
+    int number = 0;
+    bool named = false;
+    for (size_t at = workbook.find("<sheet "); at != std::string::npos && !named; at = workbook.find("<sheet ", at + 1)) {
+        ++number;
+        named = workbook.compare(workbook.find("name=\"", at) + 6, std::string("Форма1\"").size(), "Форма1\"") == 0;
+    }
+    ASSERT_TRUE(named) << workbook.substr(0, 400);
+    const std::string sheet =
+        CommandOutput("unzip -p " + quoted(xlsm.string()) + " xl/worksheets/sheet" + std::to_string(number) + ".xml");
     ASSERT_FALSE(sheet.empty()) << xlsm;
     int kppCells = 0;
     for (char column = 'C'; column <= 'N'; ++column) {
