@@ -1,7 +1,10 @@
 #include "common/ErrorHandling.h"
 
 #include "common/Components.h"
+#include "common/TextPieces.h"
 #include "common/Ui.h"
+
+#include <QRegularExpression>
 
 #include <dlfcn.h>
 
@@ -11,8 +14,6 @@ namespace {
 
 ErrorReportingFlavour g_flavour = ErrorReportingFlavour::MainProgram;
 QString g_moduleNameOverride;
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString ErrorHandlerProgId() {
     return g_flavour == ErrorReportingFlavour::ControlsLibrary ? QStringLiteral("VX_Errors.NVErrorHandler")
@@ -39,6 +40,47 @@ void PrepareScreenForMessage() {
 }
 
 void AnchorForDladdr() {}
+
+// The length of the chain piece "\r\n[" + source + "]" that text starts
+// with, 0 when it starts with none. A piece is what ReRaiseError puts in
+// front; a "]" anywhere else (a folder "[2021]" in a path) is the error's own
+// text.
+qsizetype ChainPieceHeadLength(QStringView text) {
+    if (!text.startsWith(u"\r\n["))
+        return 0;
+    const qsizetype close = text.indexOf(u"] ", 3);
+    if (close < 0 || text.left(close).indexOf(u'\n', 3) >= 0)
+        return 0;
+    return close + 1;
+}
+
+// The innermost error of a chained core text: the part after the "]" of its
+// last piece; the whole core when it is no chain. The pieces follow one
+// another: each level's text is its number (innermost only) and line, then
+// the text of the level below.
+QString InnermostOfCore(const QString& core) {
+    QStringView rest(core);
+    // The core itself starts with the number and line of the outermost error.
+    const qsizetype first = rest.indexOf(u"\r\n[");
+    if (first < 0 || ChainPieceHeadLength(rest.mid(first)) == 0)
+        return core;
+    // Only number and line may stand before the first piece.
+    static const QRegularExpression numberAndLine(QStringLiteral("^-?\\d+, ( Line =-?\\d+, )?$"));
+    if (!numberAndLine.match(rest.left(first)).hasMatch())
+        return core;
+    rest = rest.mid(first);
+    for (;;) {
+        const qsizetype head = ChainPieceHeadLength(rest);
+        QStringView body = rest.mid(head);
+        // Past the piece's number and line, another piece or the innermost text.
+        static const QRegularExpression prefix(QStringLiteral("^ (-?\\d+, )?( Line =-?\\d+, )?"));
+        const QRegularExpressionMatch match = prefix.match(body);
+        const QStringView below = body.mid(match.capturedLength());
+        if (ChainPieceHeadLength(below) == 0)
+            return body.toString();
+        rest = below;
+    }
+}
 
 }  // namespace
 
@@ -77,9 +119,9 @@ void SetRunningModuleNameForTests(const QString& name) {
 
 QString ComposeReRaisedDescription(const ErrorInfo& err, const QString& source, const QString& extra) {
     QString text = kCrLf + QLatin1Char('[') + source + QStringLiteral("] ");
-    // The number is written once, by the innermost level: an outer level sees
-    // the "]" of the pieces below it.
-    if (!err.Description.contains(QLatin1Char(']')))
+    // The number is written once, by the innermost level: an outer level
+    // finds the description already starting with a piece of the chain.
+    if (ChainPieceHeadLength(err.Description) == 0)
         text += QString::number(err.Number) + QStringLiteral(", ");
     if (err.Line != 0)
         text += QStringLiteral(" Line =") + QString::number(err.Line) + QStringLiteral(", ");
@@ -106,9 +148,7 @@ void ShowErrorMessage(const ErrorInfo& err, const QString& text, const QString& 
     const QString details = QStringLiteral(" ") + kCrLf + QLatin1Char('[') + source + QStringLiteral("] ") + core;
     try {
         if (shortText.isEmpty()) {
-            // The part after the last "]" is the innermost error.
-            const qsizetype bracket = core.lastIndexOf(QLatin1Char(']'));
-            shortText = QStringLiteral("Ошибка: ") + (bracket < 0 ? core : core.mid(bracket + 1));
+            shortText = QStringLiteral("Ошибка: ") + InnermostOfCore(core);
         }
         ComponentRef common = TryCreateObject(QStringLiteral("NRW_Common.NRW_CommonCls"));
         if (!common)

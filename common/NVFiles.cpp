@@ -3,6 +3,7 @@
 #include "common/ErrorHandling.h"
 #include "common/SystemError.h"
 #include "common/TextCodec.h"
+#include "common/TextPieces.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -20,19 +21,10 @@ namespace nv::mNVFiles {
 namespace {
 
 const QString kSource = QStringLiteral("mNVFiles");
-const QString kCrLf = QStringLiteral("\r\n");
 const QChar kSlash = QLatin1Char('/');
 
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
-}
-
-QString Quoted(const QString& text) {
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-QString WithTrailingSlash(const QString& folder) {
-    return folder.endsWith(kSlash) ? folder : folder + kSlash;
 }
 
 // A file descriptor closed when it goes out of scope (unless released).
@@ -83,7 +75,9 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 // Wildcard match of name against mask: "*" any run, "?" one character,
 // letters compared without case.
-bool MatchesMask(const QString& name, const QString& mask) {
+}  // namespace
+
+bool NameMatchesMask(const QString& name, const QString& mask) {
     if (mask == QLatin1String("*.*") || mask == QLatin1String("*"))
         return true;   // as on Windows, "*.*" also takes names without a point
     const auto same = [](QChar a, QChar b) { return a.toCaseFolded() == b.toCaseFolded(); };
@@ -107,6 +101,8 @@ bool MatchesMask(const QString& name, const QString& mask) {
         ++m;
     return m == mask.size();
 }
+
+namespace {
 
 // The entries of folder but "." and "..", in case-insensitive alphabetical
 // order (the order readdir gives is arbitrary).
@@ -144,7 +140,7 @@ void CollectInFolder(const QString& folder, const QString& prefix, const QString
                     fullPaths ? QString() : (prefix.isEmpty() ? QStringLiteral("./") : prefix) + name + kSlash;
                 CollectInFolder(path + kSlash, subPrefix, mask, recurse, fullPaths, result);
             }
-        } else if (MatchesMask(name, mask)) {
+        } else if (NameMatchesMask(name, mask)) {
             result.append(fullPaths ? path : prefix + name);
         }
     }
@@ -162,17 +158,13 @@ bool MakeFolder(const QString& path) {
 
 }  // namespace
 
-QString ToSlashes(const QString& path) {
-    QString result = path;
-    result.replace(QLatin1Char('\\'), kSlash);
-    return result;
-}
-
 QString LocalPath(const QString& path) {
     struct stat st {};
     if (!path.contains(QLatin1Char('\\')) || ::stat(Native(path).constData(), &st) == 0)
         return path;
-    return ToSlashes(path);
+    QString slashed = path;
+    slashed.replace(QLatin1Char('\\'), kSlash);
+    return slashed;
 }
 
 bool IsFileExists(const QString& path) {
@@ -183,7 +175,7 @@ bool IsFileExists(const QString& path) {
             return false;
         step = 110;
         // Non-blocking, so that a named pipe does not hang the question.
-        Fd fd(OpenNoIntr(Native(ToSlashes(path)), O_RDONLY | O_NONBLOCK));
+        Fd fd(OpenNoIntr(Native(LocalPath(path)), O_RDONLY | O_NONBLOCK));
         if (!fd.valid())
             return false;
         step = 120;
@@ -201,7 +193,7 @@ bool IsFolderExists(const QString& path) {
         if (path.isEmpty())
             return false;
         struct stat st {};
-        return ::stat(Native(ToSlashes(path)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        return ::stat(Native(LocalPath(path)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
     } catch (...) {
         ReRaiseError(CurrentError(step), kSource, QStringLiteral("IsFolderExists"));
     }
@@ -212,7 +204,7 @@ FileNameParts SplitFileName(const QString& path) {
     try {
         step = 100;
         FileNameParts parts;
-        QString rest = ToSlashes(path);
+        QString rest = LocalPath(path);
         step = 110;
         const qsizetype point = rest.lastIndexOf(QLatin1Char('.'));
         if (point >= 0) {
@@ -244,7 +236,7 @@ QString GetAbsoluteFileName(const QString& path) {
     int step = 0;
     try {
         step = 100;
-        const QString slashed = ToSlashes(path);
+        const QString slashed = LocalPath(path);
         if (slashed.isEmpty())
             return {};
         step = 110;
@@ -263,7 +255,7 @@ QString GetTempPath() {
     int step = 0;
     try {
         step = 100;
-        QString folder = ToSlashes(qEnvironmentVariable("TMPDIR"));
+        QString folder = LocalPath(qEnvironmentVariable("TMPDIR"));
         if (folder.isEmpty())
             folder = QStringLiteral("/tmp/");
         return WithTrailingSlash(folder);
@@ -276,7 +268,7 @@ QString GetLongPathName(const QString& path) {
     int step = 0;
     try {
         step = 100;
-        const QString slashed = ToSlashes(path);
+        const QString slashed = LocalPath(path);
         if (slashed.isEmpty())
             return {};
         struct stat st {};
@@ -290,7 +282,7 @@ bool SplitPathToRootFolderAndSubFolders(const QString& path, QString& root, QStr
     int step = 0;
     try {
         step = 100;
-        QString full = ToSlashes(path);
+        QString full = LocalPath(path);
         if (full.isEmpty())
             return false;
         step = 110;
@@ -319,7 +311,7 @@ QString ReadFileToString(const QString& path) {
     int step = 0;
     try {
         step = 100;
-        Fd fd(OpenNoIntr(Native(ToSlashes(path)), O_RDONLY));
+        Fd fd(OpenNoIntr(Native(LocalPath(path)), O_RDONLY));
         if (!fd.valid())
             RaiseSystemError(errno, QString());
         step = 110;
@@ -347,7 +339,7 @@ void WriteStringToFile(const QString& text, const QString& path) {
     int step = 0;
     try {
         step = 100;
-        Fd fd(OpenNoIntr(Native(ToSlashes(path)), O_WRONLY | O_CREAT | O_TRUNC, 0666));
+        Fd fd(OpenNoIntr(Native(LocalPath(path)), O_WRONLY | O_CREAT | O_TRUNC, 0666));
         if (!fd.valid())
             RaiseSystemError(errno, QString());
         step = 110;
@@ -368,7 +360,7 @@ QStringList CollectFileNamesInFolder(const QString& folder, const QString& mask,
     int step = 0;
     try {
         step = 100;
-        QString start = ToSlashes(folder);
+        QString start = LocalPath(folder);
         if (fullPaths)
             start = GetAbsoluteFileName(start);
         step = 110;
@@ -387,7 +379,7 @@ bool CreateFolderWithAnyDeep(const QString& path, QString& errorText) {
     try {
         step = 100;
         errorText.clear();
-        const QString slashed = ToSlashes(path);
+        const QString slashed = LocalPath(path);
         if (IsFolderExists(slashed))
             return true;
         step = 110;
@@ -437,7 +429,7 @@ void ClearReadOnlyAttributeFromFile(const QString& path) {
     int step = 0;
     try {
         step = 100;
-        const QByteArray native = Native(ToSlashes(path));
+        const QByteArray native = Native(LocalPath(path));
         // lstat: a link has no attribute of its own, and the file it points
         // to is not this path's business.
         struct stat st {};
@@ -457,7 +449,7 @@ void DeleteFile(const QString& path, bool ignoreErrors) {
     int step = 0;
     try {
         step = 100;
-        const QString slashed = ToSlashes(path);
+        const QString slashed = LocalPath(path);
         ClearReadOnlyAttributeFromFile(slashed);
         step = 110;
         if (::unlink(Native(slashed).constData()) != 0 && !ignoreErrors) {
@@ -475,8 +467,8 @@ void CopyFile(const QString& source, const QString& destination, bool failIfExis
     int step = 0;
     try {
         step = 100;
-        const QString from = ToSlashes(source);
-        const QString to = ToSlashes(destination);
+        const QString from = LocalPath(source);
+        const QString to = LocalPath(destination);
         const QByteArray nativeFrom = Native(from);
         const QByteArray nativeTo = Native(to);
         const auto fail = [&](int code) {

@@ -1,9 +1,13 @@
 #pragma once
 // Paths, files and folders (module mNVFiles).
 //
-// "/" is the separator; a "\" in a path (written on Windows) is taken as one
-// too and turned into "/" before use. Folder results end with "/". Text files
-// are read and written in the ANSI code page (windows-1251).
+// "/" is the separator. A path given to these functions comes from a user,
+// a descriptor or the registry and may be written on Windows: every function
+// takes it as LocalPath says (as given when something is there, else with
+// "\" read as "/"), so all of them agree on which file a path names. Names
+// read from a folder are not such paths: work on them through FolderEntries.h,
+// which never re-reads a name. Folder results end with "/". Text files are
+// read and written in the ANSI code page (windows-1251).
 //
 // Every operation but IsFileExists/IsFolderExists on a missing path passes its
 // failures on through ReRaiseError with the source "mNVFiles" and its own name
@@ -14,13 +18,16 @@
 
 namespace nv::mNVFiles {
 
-// Every "\" of path turned into "/".
-QString ToSlashes(const QString& path);
-
 // The path as this system names the file: path itself when something exists
-// there, else, when it holds a "\" (a path written on Windows), ToSlashes(path).
-// A name on this system may hold a "\", so the path as given is tried first.
+// there, else, when it holds a "\" (a path written on Windows), the path with
+// every "\" turned into "/". A name on this system may hold a "\", so the
+// path as given is tried first. The one reading of a path from a user, a
+// descriptor or the registry; never applied to names read from a folder.
 QString LocalPath(const QString& path);
+
+// Wildcard match of a name against mask: "*" any run, "?" one character,
+// letters compared without case; "*.*" and "*" match every name.
+bool NameMatchesMask(const QString& name, const QString& mask);
 
 // True when path names an existing file that can be opened for reading; false
 // for an empty path, a folder or a missing path.

@@ -1,8 +1,10 @@
 #include "common/NVTempFolderKeeper.h"
 
 #include "common/ErrorHandling.h"
+#include "common/FolderEntries.h"
 #include "common/NVFiles.h"
 #include "common/SystemError.h"
+#include "common/TextPieces.h"
 
 #include <QFile>
 
@@ -94,8 +96,7 @@ QString NVTempFolderKeeper::CreateTempFolder() {
         QString base = mNVFiles::GetLongPathName(tempPath);
         if (base.isEmpty())
             base = tempPath;
-        if (!base.endsWith(kSlash))
-            base += kSlash;
+        base = WithTrailingSlash(base);
         step = 110;
         for (int attempt = 0; attempt < kGuardedTries; ++attempt) {
             const QString folder = base + QStringLiteral("nv") + GetRandomString(kNameLength) + kSlash;
@@ -118,14 +119,14 @@ void NVTempFolderKeeper::RemoveTempFolder(const QString& folder) noexcept {
     if (folder.isEmpty())
         return;
     try {
-        const QString withSlash = folder.endsWith(kSlash) ? folder : folder + kSlash;
-        for (const QString& mask : {QStringLiteral("*.*"), QStringLiteral("*")}) {
-            try {
-                for (const QString& file : mNVFiles::CollectFileNamesInFolder(withSlash, mask, false, true))
-                    mNVFiles::DeleteFile(file, true);
-            } catch (...) {
-            }
-        }
+        const QString withSlash = WithTrailingSlash(folder);
+        // The entries are removed by the names the folder gives, relative to
+        // the folder: a name is never read again as a path, so a file named
+        // "..\\..\\x" is that file here and nothing outside. A link is removed
+        // itself, never what it points to.
+        const FolderEntries entries(withSlash);
+        for (const QString& name : entries.NonFolderNames())
+            entries.Remove(name);
         ::rmdir(QFile::encodeName(withSlash).constData());
     } catch (...) {
     }

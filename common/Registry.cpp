@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace nv {
@@ -46,6 +47,11 @@ QString MapKey(const QString& path) {
 
 QString NormalizedPath(const QString& path) {
     return path.split(kSeparator, Qt::SkipEmptyParts).join(kSeparator);
+}
+
+// A key or value name the store's lines can hold: no line break, no NUL.
+bool IsStorableName(const QString& name) {
+    return !name.contains(QLatin1Char('\r')) && !name.contains(QLatin1Char('\n')) && !name.contains(QChar(0));
 }
 
 QString JoinPath(const QString& first, const QString& second) {
@@ -268,42 +274,91 @@ public:
     // it, lets change edit a copy of the keys and, when it changed anything,
     // replaces the file atomically. Called with Mutex held.
     bool Commit(RegRoot root, const std::function<Change(KeyMap&)>& change) {
-        const QString folder = StoreFolder(root);
-        if (!QDir().mkpath(folder)) {
-            qWarning("Registry store folder %s cannot be created", qPrintable(folder));
+        return CommitAll({{root, change}});
+    }
+
+    // Commit over several roots, all or nothing: every root is locked, read,
+    // changed and written to its temporary file before the first file is
+    // replaced; a root that is damaged, refuses the change or cannot be
+    // written leaves every file as it was. Called with Mutex held.
+    bool CommitAll(const QList<std::pair<RegRoot, std::function<Change(KeyMap&)>>>& changes,
+                   RegRoot* failedRoot = nullptr) {
+        QList<int> locks;
+        QStringList lockedFolders;
+        auto unlockAll = [&] {
+            for (int fd : locks) {
+                ::flock(fd, LOCK_UN);
+                ::close(fd);
+            }
+        };
+        auto fail = [&](RegRoot root) {
+            if (failedRoot)
+                *failedRoot = root;
+            unlockAll();
             return false;
-        }
-        const int lockFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (lockFd < 0)
-            return false;
-        while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+        };
+        // Both roots may live in one folder (NV_REGISTRY_DIR): it is locked once.
+        for (const auto& [root, change] : changes) {
+            const QString folder = StoreFolder(root);
+            if (lockedFolders.contains(folder))
+                continue;
+            if (!QDir().mkpath(folder)) {
+                qWarning("Registry store folder %s cannot be created", qPrintable(folder));
+                return fail(root);
+            }
+            const int lockFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (lockFd < 0)
+                return fail(root);
+            while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            locks.append(lockFd);
+            lockedFolders.append(folder);
         }
 
-        bool ok = false;
-        RootFile& file = Fresh(root);
-        if (!file.Broken) {
+        struct Prepared {
+            RootFile* file;
+            KeyMap keys;
+            std::unique_ptr<QSaveFile> out;
+        };
+        std::vector<Prepared> prepared;
+        for (const auto& [root, change] : changes) {
+            RootFile& file = Fresh(root);
+            if (file.Broken)
+                return fail(root);
             KeyMap keys = file.Keys;
             EnsureKey(keys, QString());
             const Change result = change(keys);
-            if (result == Change::None) {
-                ok = true;
-            } else if (result == Change::Done) {
-                QSaveFile out(file.Path);
-                ok = out.open(QIODevice::WriteOnly) &&
-                     out.write(WriteRegFile(ContentOf(root, keys, QString()), RegFileFormat::Version5)) >= 0 &&
-                     out.commit();
-                if (ok) {
-                    file.Keys = std::move(keys);
-                    file.Stamp = StampOfPath(file.Path);
-                } else {
-                    qWarning("Registry store %s cannot be written: %s", qPrintable(file.Path),
-                             qPrintable(out.errorString()));
-                }
+            if (result == Change::Refused)
+                return fail(root);
+            if (result == Change::None)
+                continue;
+            const QByteArray bytes = WriteRegFile(ContentOf(root, keys, QString()), RegFileFormat::Version5);
+            // The store is never written in a form it cannot read back.
+            RegFileContent check;
+            QString why;
+            if (!ParseRegFile(bytes, check, &why)) {
+                qWarning("Registry store %s: the change is refused, it would not read back (%s)",
+                         qPrintable(file.Path), qPrintable(why));
+                return fail(root);
             }
+            auto out = std::make_unique<QSaveFile>(file.Path);
+            if (!out->open(QIODevice::WriteOnly) || out->write(bytes) != bytes.size()) {
+                qWarning("Registry store %s cannot be written: %s", qPrintable(file.Path), qPrintable(out->errorString()));
+                return fail(root);
+            }
+            prepared.push_back({&file, std::move(keys), std::move(out)});
         }
-        ::flock(lockFd, LOCK_UN);
-        ::close(lockFd);
-        return ok;
+        for (Prepared& p : prepared) {
+            if (!p.out->commit()) {
+                qWarning("Registry store %s cannot be written: %s", qPrintable(p.file->Path),
+                         qPrintable(p.out->errorString()));
+                return fail(p.file->Root);
+            }
+            p.file->Keys = std::move(p.keys);
+            p.file->Stamp = StampOfPath(p.file->Path);
+        }
+        unlockAll();
+        return true;
     }
 
     std::optional<RegKey> OpenIn(RegRoot root, const QString& path) {
@@ -402,6 +457,8 @@ std::optional<RegKey> RegOpenKey(RegRoot root, const QString& path, int view) {
 
 std::optional<RegKey> RegCreateKey(RegRoot root, const QString& path) {
     const QString normalized = NormalizedPath(path);
+    if (!IsStorableName(normalized))
+        return std::nullopt;
     Store& store = Store::Instance();
     std::lock_guard lock(store.Mutex);
     RegKey target = root == RegRoot::ClassesRoot ? store.ClassesTarget(normalized) : RegKey{root, normalized};
@@ -438,6 +495,8 @@ std::optional<RegistryValue> RegQueryValue(RegRoot root, const QString& path, co
 }
 
 bool RegSetValue(const RegKey& key, const QString& name, const RegistryValue& value) {
+    if (!IsStorableName(name))
+        return false;
     Store& store = Store::Instance();
     std::lock_guard lock(store.Mutex);
     return store.Commit(key.Root, [&](KeyMap& keys) {
@@ -552,18 +611,21 @@ bool RegImportFile(const QString& filePath, QString* error) {
             target = store.ClassesTarget(path);
         (target.Root == RegRoot::LocalMachine ? machineKeys : userKeys).append({target.Path, key});
     }
+    QList<std::pair<RegRoot, std::function<Change(KeyMap&)>>> changes;
     for (const auto& [root, keys] : {std::pair{RegRoot::CurrentUser, userKeys}, std::pair{RegRoot::LocalMachine, machineKeys}}) {
         if (keys.isEmpty())
             continue;
-        // Captured by name: clang before 16 cannot capture a structured binding.
-        const bool ok = store.Commit(root, [&keys = keys](KeyMap& stored) {
-            for (const auto& [path, key] : keys)
-                ApplyKey(stored, path, key);
-            return Change::Done;
-        });
-        if (!ok)
-            return fail(QStringLiteral("the registry store %1 cannot be written").arg(RegStoreFilePath(root)));
+        // Copied by name: clang before 16 cannot capture a structured binding.
+        changes.append({root, [keys = keys](KeyMap& stored) {
+                            for (const auto& [path, key] : keys)
+                                ApplyKey(stored, path, key);
+                            return Change::Done;
+                        }});
     }
+    RegRoot failed = RegRoot::CurrentUser;
+    if (!store.CommitAll(changes, &failed))
+        return fail(QStringLiteral("the registry store %1 cannot be written; nothing was imported")
+                        .arg(RegStoreFilePath(failed)));
     return true;
 }
 

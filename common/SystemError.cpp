@@ -1,13 +1,13 @@
 #include "common/SystemError.h"
 
 #include "common/ErrorInfo.h"
+#include "common/TextPieces.h"
 
 #include <cstring>
 
 namespace nv {
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 }
 
 QString SystemErrorMessage(int code) {

@@ -10,6 +10,11 @@
 //
 // Nodes keep their document alive: an XmlNode may outlive the XmlDocumentRef
 // it came from.
+//
+// The parts: XmlParse.h (one parse), XmlEntityGuard.h (the bound on entity
+// text), XmlErrorLocation.h (an error's place in the source),
+// XmlParserErrors.h (collecting libxml2's errors), XmlXPathAxis.h (a
+// workaround of the XPath compiler); this file is the DOM wrapper.
 
 #include <QList>
 #include <QString>
@@ -90,6 +95,10 @@ public:
     // (a missing file is a load failure too).
     static XmlDocumentRef LoadFile(const QString& path, XmlParseError* error);
     static XmlDocumentRef LoadBytes(const QByteArray& bytes, XmlParseError* error);
+
+    // The encoding the document was read in, as the parser reports it: the
+    // name its declaration gives (as written), "UTF-8" when it declares none.
+    QString Encoding() const;
 
     XmlNode DocumentNode();       // the "#document" node; absolute XPath starts here
     XmlNode DocumentElement();    // the root element

@@ -4,6 +4,7 @@
 #include "common/ErrorInfo.h"
 #include "common/NVFiles.h"
 #include "common/PublicLib.h"
+#include "common/TextPieces.h"
 
 #include <QFile>
 
@@ -15,10 +16,6 @@ namespace nv::mCommon {
 namespace {
 
 const QString kSourcePrefix = QStringLiteral("AtrevoXML:mCommon.");
-
-QString Quoted(const QString& value) {
-    return QLatin1Char('"') + value + QLatin1Char('"');
-}
 
 bool IsRegularFile(const QString& path) {
     std::error_code ec;
@@ -46,7 +43,7 @@ QString ParseErrorExcerpt(const QString& lineText, int32_t linePos) {
 }
 
 QString ComposeParseReport(const QString& path, const XmlParseError& error) {
-    const QString crlf = QStringLiteral("\r\n");
+    const QString& crlf = kCrLf;
     return QStringLiteral("Ошибка загрузки файла ") + Quoted(path) + QLatin1Char('!') + crlf +
            QStringLiteral("      Код ошибки=") + Quoted(QString::number(error.ErrorCode)) + crlf +
            QStringLiteral(" Позиция в файле=") + Quoted(QString::number(error.FilePos)) + crlf +

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     nv::ParseCommandLine(fuzz::Utf8(data, size));
 
     if (parsed.kind == ParsedCommandLine::Kind::SaveResult && parsed.failure == ParsedCommandLine::Failure::None) {
-        fuzz::Check(parsed.OutputKind == 1 || parsed.OutputKind == 2, "an accepted /c line without its kind");
+        fuzz::Check(parsed.OutputKind >= 1 && parsed.OutputKind <= 3, "an accepted /c line without its kind");
         fuzz::Check(!parsed.BatchInputFile.isEmpty(), "an accepted /c line without its input file");
         fuzz::Check(parsed.BatchOutputFolder.endsWith(u'/'), "an output folder without its closing slash");
     }

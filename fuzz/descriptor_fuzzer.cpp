@@ -7,7 +7,7 @@
 #include "app/descriptor/AnalysisDescriptor.h"
 #include "app/descriptor/FormCodeList.h"
 #include "app/descriptor/RequiredReports.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <QFile>
 #include <QTemporaryDir>

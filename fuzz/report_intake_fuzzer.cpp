@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 
 #include "app/intake/ReportIntake.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -8,4 +8,12 @@ BUILD=${BUILD:-build}
 cmake --build "$BUILD" -j2 --target ui_screenshots atrevo_data
 export TMPDIR=${TMPDIR:-/tmp}
 unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x860x24" "$BUILD/bin/ui_screenshots" docs
+# The demo's accounting database, in a settings store of its own.
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+if [ -x "$BUILD/bin/nvaccdb" ]; then
+  NV_REGISTRY_DIR="$WORK/registry" bash scripts/demo_database.sh "$BUILD" "$WORK" > /dev/null
+  xvfb-run -a -s "-screen 0 1280x860x24" "$BUILD/bin/ui_screenshots" docs "$WORK/registry"
+else
+  xvfb-run -a -s "-screen 0 1280x860x24" "$BUILD/bin/ui_screenshots" docs
+fi

@@ -4,10 +4,15 @@
 #include "app/descriptor/RequiredReports.h"
 #include "app/spreadsheet/libreoffice/OfficeDocumentLock.h"
 #include "common/ErrorHandling.h"
+#include "common/FolderEntries.h"
+#include "common/PrivateFolder.h"
 #include "common/NVFiles.h"
 #include "common/Ui.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace nv {
 
@@ -23,30 +28,37 @@ QString MissingReportsText(const QString& missingList) {
            QStringLiteral("\r\n") + missingList;
 }
 
+QString WorkFolderPath() {
+    // One folder per user: in a shared /tmp another user's folder of the same
+    // name would not be ours to write into or to clean.
+    return mNVFiles::GetTempPath() + QStringLiteral("NV_Analyze_temp_excel-%1").arg(::geteuid());
+}
+
 void AnalysisRun::PrepareWorkFolder() {
     int32_t step = 0;
     try {
         step = 100;
-        QString temp = mNVFiles::GetTempPath();
-        state_.WorkFolder = temp + QStringLiteral("NV_Analyze_temp_excel");
+        state_.WorkFolder = WorkFolderPath();
         step = 110;
-        if (!mNVFiles::IsFolderExists(state_.WorkFolder)) {
-            QString errorText;
-            if (!mNVFiles::CreateFolderWithAnyDeep(state_.WorkFolder, errorText))
-                RaiseError(err::PathNotFound, errorText);
-        }
+        const QString problem = EnsurePrivateFolder(state_.WorkFolder);
+        if (!problem.isEmpty())
+            RaiseError(err::PathNotFound, problem);
         step = 120;
         // A copy that an office still has open (another run's, or a result
         // the user is looking at) stays; a killed office's stale lock goes
-        // with its copy.
-        for (const QString& mask : WorkingCopyMasks())
-            for (const QString& file : mNVFiles::CollectFileNamesInFolder(state_.WorkFolder, mask, false, true)) {
-                if (OfficeHoldsDocument(file))
-                    continue;
-                mNVFiles::DeleteFile(file, true);
-                if (QFileInfo::exists(OfficeLockFilePath(file)))
-                    mNVFiles::DeleteFile(OfficeLockFilePath(file), true);
-            }
+        // with its copy. Only the folder's own regular files are touched: a
+        // link is never followed.
+        const FolderEntries entries(state_.WorkFolder);
+        const QString folder = state_.WorkFolder + QLatin1Char('/');
+        const QStringList masks = WorkingCopyMasks();
+        for (const QString& name : entries.NonFolderNames()) {
+            const bool workingCopy = std::any_of(masks.cbegin(), masks.cend(),
+                                                 [&](const QString& mask) { return mNVFiles::NameMatchesMask(name, mask); });
+            if (!workingCopy || !entries.IsRegularFile(name) || OfficeHoldsDocument(folder + name))
+                continue;
+            entries.Remove(name);
+            entries.Remove(QFileInfo(OfficeLockFilePath(folder + name)).fileName());
+        }
     } catch (...) {
         ReRaiseError(CurrentError(step), QStringLiteral("AtrevoXML:frmMain.PrepareWorkFolder"));
     }

@@ -17,9 +17,10 @@ public:
 
     void RunAnalysis();
 
-    // WorkFolder = <temp>/NV_Analyze_temp_excel, created when missing; old
-    // working copies in it are deleted (those that cannot be, and those an
-    // office still holds open, are skipped).
+    // WorkFolder = WorkFolderPath(), created when missing; a folder that is a
+    // link or belongs to another user is refused (error 76). Old working
+    // copies in it are deleted (those that cannot be, and those an office
+    // still holds open, are skipped; links are never followed).
     // Other failures are passed on.
     void PrepareWorkFolder();
 
@@ -31,6 +32,9 @@ private:
     AnalysisState& state_;
     IntakeState& intake_;
 };
+
+// <temp>/NV_Analyze_temp_excel-<uid>: the working folder of this user.
+QString WorkFolderPath();
 
 // The file masks of the working copies the start-up clean-up deletes.
 QStringList WorkingCopyMasks();

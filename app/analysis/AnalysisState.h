@@ -31,7 +31,7 @@ struct RegimeOptions {
 };
 
 struct AnalysisState {
-    QString WorkFolder;              // <temp>/NV_Analyze_temp_excel, no trailing "/"
+    QString WorkFolder;              // <temp>/NV_Analyze_temp_excel-<uid>, no trailing "/"
     bool DecimalPointIsDot = true;
     QLocale NumberLocale = QLocale::system();   // how report numbers are read
 

@@ -2,8 +2,9 @@
 
 #include "app/analysis/NumberText.h"
 #include "app/analysis/SumTable.h"
-#include "app/descriptor/NumberText.h"
+#include "app/descriptor/NumberConversion.h"
 #include "common/ErrorHandling.h"
+#include "common/TextPieces.h"
 #include "common/Ui.h"
 #include "common/XmlLoad.h"
 
@@ -13,7 +14,6 @@ namespace nv {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kAbsent = QStringLiteral("NETY");
 constexpr int32_t kObjectNotSet = 91;   // "Object variable or With block variable not set"
 

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstdio>
+
 #include <cerrno>
 
 namespace nv {
@@ -47,11 +49,13 @@ SpreadsheetApplicationRef StartDefaultSpreadsheetApplication(const AnalysisState
 QDateTime WorkbookGeneration::Now() const { return state_.Now ? state_.Now() : QDateTime::currentDateTime(); }
 
 bool WorkbookGeneration::StartExcel() {
+    startFailure_.clear();
     try {
         state_.SpreadsheetApp = state_.CreateSpreadsheetApplication ? state_.CreateSpreadsheetApplication(state_)
                                                                     : StartDefaultSpreadsheetApplication(state_);
         return state_.SpreadsheetApp != nullptr;
     } catch (...) {
+        startFailure_ = CurrentError().Description;
         state_.SpreadsheetApp.reset();
         return false;
     }
@@ -104,6 +108,13 @@ void WorkbookGeneration::ReportNoSpreadsheetApplication() {
                            mb::Critical | mb::OKOnly, DefaultMessageTitle());
     else
         CurrentUi().MsgBox(QStringLiteral("Не найден Microsoft Excel!"), mb::Exclamation | mb::OKOnly, QString());
+    // The message names no cause; whoever reads an unattended run's output
+    // needs it (no office installed, an office that hung at start, no folder
+    // for its profile).
+    if (CurrentUi().IsUnattended() && !startFailure_.isEmpty()) {
+        std::fprintf(stderr, "%s\n", startFailure_.trimmed().toUtf8().constData());
+        std::fflush(stderr);
+    }
 }
 
 void WorkbookGeneration::GenerateWorkbook() {
@@ -165,7 +176,7 @@ void WorkbookGeneration::Deliver() {
     if (!state_.BatchOutputFolder.isEmpty()) {
         // The report's name without folder and extension, split on the file
         // name alone so that a point in a folder name does not count.
-        const QString input = mNVFiles::ToSlashes(state_.BatchInputFile);
+        const QString input = mNVFiles::LocalPath(state_.BatchInputFile);
         const QString baseName = mNVFiles::SplitFileName(input.mid(input.lastIndexOf(QLatin1Char('/')) + 1)).BaseName;
         const QString folder = state_.BatchOutputFolder;
         if (!mNVFiles::IsFolderExists(folder)) {

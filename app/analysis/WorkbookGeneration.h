@@ -22,7 +22,8 @@ public:
     WorkbookGeneration(AnalysisState& state, IntakeState& intake) : state_(state), intake_(intake) {}
 
     void GenerateWorkbook();
-    // Creates the spreadsheet application into AnalysisState; false on any failure.
+    // Creates the spreadsheet application into AnalysisState; false on any
+    // failure (its description is kept for the report of it).
     bool StartExcel();
     // Composes WorkingCopyPath and copies the template (or the batch template) there.
     void PrepareWorkingCopy();
@@ -32,9 +33,12 @@ public:
 private:
     QDateTime Now() const;
     void Deliver();
+    // The message of a missing application; unattended runs also print why
+    // it did not start to stderr.
     void ReportNoSpreadsheetApplication();
 
     AnalysisState& state_;
+    QString startFailure_;
     IntakeState& intake_;
 };
 

@@ -1,7 +1,7 @@
 #include "app/descriptor/AnalysisDescriptor.h"
 
 #include "app/descriptor/ListText.h"
-#include "app/descriptor/NumberText.h"
+#include "app/descriptor/NumberConversion.h"
 #include "app/descriptor/ProgramFolder.h"
 #include "app/descriptor/RegimeSuffix.h"
 #include "app/descriptor/SortDirection.h"

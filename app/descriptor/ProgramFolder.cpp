@@ -1,5 +1,7 @@
 #include "app/descriptor/ProgramFolder.h"
 
+#include "common/TextPieces.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -10,18 +12,12 @@ namespace nv {
 
 namespace {
 
-QString WithSlash(QString folder) {
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
 QString ExecutableFolder() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec)
-        return WithSlash(QDir::currentPath());
-    return WithSlash(QString::fromStdString(exe.parent_path().string()));
+        return WithTrailingSlash(QDir::currentPath());
+    return WithTrailingSlash(QString::fromStdString(exe.parent_path().string()));
 }
 
 bool HasEntryNoCase(const QString& folder, const QString& name) {
@@ -33,20 +29,20 @@ bool HasEntryNoCase(const QString& folder, const QString& name) {
 QString ProgramFolder() {
     const QString fromEnvironment = qEnvironmentVariable("ATREVO_PROGRAM_DIR");
     if (!fromEnvironment.isEmpty())
-        return WithSlash(fromEnvironment);
+        return WithTrailingSlash(fromEnvironment);
 
     const QString exeFolder = ExecutableFolder();
     if (HasEntryNoCase(exeFolder, QStringLiteral("descload.xml")))
         return exeFolder;
 
-    const QString installed = WithSlash(QDir::cleanPath(exeFolder + QStringLiteral("../share/NV_Atrevo")));
+    const QString installed = WithTrailingSlash(QDir::cleanPath(exeFolder + QStringLiteral("../share/NV_Atrevo")));
     if (QFileInfo(installed).isDir())
         return installed;
     return exeFolder;
 }
 
 QString FindFileNoCase(const QString& folder, const QString& name) {
-    const QString base = WithSlash(folder);
+    const QString base = WithTrailingSlash(folder);
     if (name.isEmpty() || QFileInfo::exists(base + name))
         return base + name;
     const QStringList entries = QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

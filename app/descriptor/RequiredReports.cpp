@@ -1,7 +1,7 @@
 #include "app/descriptor/RequiredReports.h"
 
 #include "app/descriptor/ListText.h"
-#include "app/descriptor/NumberText.h"
+#include "app/descriptor/NumberConversion.h"
 #include "app/descriptor/RegimeDescriptorFile.h"
 #include "app/descriptor/YearIndex.h"
 #include "common/ErrorInfo.h"

@@ -1,12 +1,12 @@
 #include "app/intake/IntakeMessages.h"
 
+#include "common/TextPieces.h"
 #include "common/Ui.h"
 
 namespace nv::intake_msg {
 
 namespace {
 const QString Q = QStringLiteral("\"");
-const QString CrLf = QStringLiteral("\r\n");
 
 Message Titled(const QString& text, int icon) {
     return {text, icon, DefaultMessageTitle()};
@@ -87,8 +87,8 @@ Message FormatNotSupported(const QString& knd, const QString& version) {
 }
 
 Message TooManyFiles() {
-    return Untitled(QStringLiteral("Выбрано слишком много файлов.") + CrLf + QStringLiteral("Повторите выбор в несколько приемов,") +
-                        CrLf + QStringLiteral("отмечая меньшее количество файлов"),
+    return Untitled(QStringLiteral("Выбрано слишком много файлов.") + kCrLf + QStringLiteral("Повторите выбор в несколько приемов,") +
+                        kCrLf + QStringLiteral("отмечая меньшее количество файлов"),
                     mb::Information);
 }
 

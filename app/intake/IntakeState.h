@@ -50,7 +50,7 @@ public:
 
     struct Ndfl2Merge {
         QString MergeFile;                             // the working copy (the document's FilePathAndName)
-        QStringList Sources;                           // Ndfl2SourcePrefix of every file in it; no entry twice
+        QStringList Sources;                           // Ndfl2SourcePrefix of every file in it; no entry twice (without regard to case)
         std::shared_ptr<NVTempFolderKeeper> Folder;    // owns the folder of MergeFile
     };
     std::map<QString, Ndfl2Merge> Ndfl2Merges;

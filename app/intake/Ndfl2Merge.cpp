@@ -2,6 +2,7 @@
 
 #include "common/ErrorInfo.h"
 #include "common/TextCodec.h"
+#include "common/XmlEncoding.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -22,27 +23,6 @@ QByteArray ReadWholeFile(const QString& path) {
     return bytes;
 }
 
-// The encoding the XML declaration names, lower-cased; "" when none.
-QByteArray DeclaredEncoding(const QByteArray& bytes) {
-    const QByteArray head = bytes.left(256);
-    if (!head.startsWith("<?xml"))
-        return {};
-    const qsizetype end = head.indexOf("?>");
-    const QByteArray declaration = head.left(end < 0 ? head.size() : end);
-    const qsizetype at = declaration.indexOf("encoding");
-    if (at < 0)
-        return {};
-    qsizetype open = at + 8;
-    while (open < declaration.size() && declaration[open] != '"' && declaration[open] != '\'')
-        ++open;
-    if (open >= declaration.size())
-        return {};
-    const qsizetype close = declaration.indexOf(declaration[open], open + 1);
-    if (close < 0)
-        return {};
-    return declaration.mid(open + 1, close - open - 1).trimmed().toLower();
-}
-
 }  // namespace
 
 QString Ndfl2SourcePrefix(const QString& fileName) {
@@ -50,7 +30,12 @@ QString Ndfl2SourcePrefix(const QString& fileName) {
     return underscore < 0 ? QString() : fileName.left(underscore + 1);
 }
 
-QByteArray MergeNdfl2File(const QString& mergeFile, const QString& path) {
+QByteArray MergeNdfl2File(const QString& mergeFile, const QString& copyEncoding, const QString& path,
+                          const QString& furtherEncoding) {
+    // Bytes of another encoding would be spliced into the copy as garbage.
+    if (!SameXmlEncoding(copyEncoding, furtherEncoding))
+        RaiseError(err::InvalidProcedureCall, QStringLiteral("The 2-NDFL file is not in the encoding of the working copy: ") + path);
+
     // Both files are windows-1251; the markers are searched as bytes so that
     // every other byte of both files reaches the merged copy unchanged.
     const QByteArray documentStart = ToAnsi(QStringLiteral("<Документ КНД="));
@@ -58,10 +43,6 @@ QByteArray MergeNdfl2File(const QString& mergeFile, const QString& path) {
 
     const QByteArray copy = ReadWholeFile(mergeFile);
     const QByteArray further = ReadWholeFile(path);
-
-    // Bytes of another encoding would be spliced into the copy as garbage.
-    if (DeclaredEncoding(copy) != DeclaredEncoding(further))
-        RaiseError(err::InvalidProcedureCall, QStringLiteral("The 2-NDFL file is not in the encoding of the working copy: ") + path);
 
     const qsizetype partStart = further.indexOf(documentStart);
     if (partStart < 0)

@@ -1,6 +1,6 @@
 #include "app/intake/ReportIntake.h"
 
-#include "app/descriptor/NumberText.h"
+#include "app/descriptor/NumberConversion.h"
 #include "app/intake/DialogFolderSetting.h"
 #include "app/intake/IntakeMessages.h"
 #include "app/intake/Ndfl2Merge.h"
@@ -53,7 +53,7 @@ public:
 // point in a folder name would carry part of the folder into the name of a
 // file that has no extension.
 QString FileNameOf(const QString& path) {
-    const QString slashed = mNVFiles::ToSlashes(path);
+    const QString slashed = mNVFiles::LocalPath(path);
     return slashed.mid(slashed.lastIndexOf(u'/') + 1);
 }
 
@@ -99,14 +99,14 @@ QString ReportIntake::FindFile() {
 
         step = 104;
         if (chosen.size() == 1) {
-            const QString path = mNVFiles::ToSlashes(chosen.front());
+            const QString path = mNVFiles::LocalPath(chosen.front());
             SaveDialogFolder(mPublicLib::GetFolderPart(path));
             return path;
         }
 
         // Several files: the folder, then every name, separated by NUL.
         step = 106;
-        QString folder = mPublicLib::GetFolderPart(mNVFiles::ToSlashes(chosen.front()));
+        QString folder = mPublicLib::GetFolderPart(mNVFiles::LocalPath(chosen.front()));
         folder.chop(1);
         QString result = folder;
         for (const QString& path : chosen)
@@ -321,10 +321,11 @@ void ReportIntake::ParseReportFile(const XmlDocumentRef& doc, const QString& pat
         if (ndfl2Merge && merge != s_.Ndfl2Merges.end()) {
             IntakeState::Ndfl2Merge& state = merge->second;
             const QString prefix = Ndfl2SourcePrefix(fileName);
-            if (state.Sources.contains(prefix))
+            // Branch names compare without case, as the documents' identities do.
+            if (state.Sources.contains(prefix, Qt::CaseInsensitive))
                 return refuse(msg::Ndfl2AlreadyLoaded());
 
-            const QByteArray previousBytes = nv::MergeNdfl2File(state.MergeFile, path);
+            const QByteArray previousBytes = nv::MergeNdfl2File(state.MergeFile, existing->DataXML->Encoding(), path, doc->Encoding());
             XmlDocumentRef merged;
             QString report;
             if (!xmlLoad(state.MergeFile, merged, report)) {
@@ -369,13 +370,17 @@ bool ReportIntake::CheckOrg(const XmlNode& taxpayer, const QString& path, bool q
             s_.CurrentKpp = getAttributeText(QStringLiteral("КПП"), taxpayer, QString());
             if (name.isEmpty()) {
                 step = 106;
+                // Child elements stand in for what the attributes do not
+                // give; an INN or KPP given as an attribute stays.
                 const auto childText = [&taxpayer](const char16_t* child) {
                     const XmlNode node = taxpayer.SelectSingleNode(QString::fromUtf16(child));
                     return node ? node.Text() : QString();
                 };
                 name = childText(u"НаимОрг");
-                s_.CurrentInn = childText(u"ИННЮЛ");
-                s_.CurrentKpp = childText(u"КПП");
+                if (s_.CurrentInn.isEmpty())
+                    s_.CurrentInn = childText(u"ИННЮЛ");
+                if (s_.CurrentKpp.isEmpty())
+                    s_.CurrentKpp = childText(u"КПП");
             }
         } else {
             step = 108;

@@ -91,8 +91,14 @@ ParsedCommandLine ParseCommandLine(const QString& commandLine) {
 QString CommandLineText(const QStringList& arguments) {
     QStringList parts;
     for (const QString& argument : arguments) {
-        // An argument that carries its own quotes is a piece of command line already.
-        if (argument.isEmpty() || (argument.contains(QLatin1Char(' ')) && !argument.contains(QLatin1Char('"'))))
+        // An argument that carries its own quotes, or the first one starting
+        // with a switch ("/c csv /in/r.xml /out" from a launcher), is a piece
+        // of command line already.
+        const bool startsWithSwitch = parts.isEmpty() && (argument.startsWith(QLatin1String("/c ")) ||
+                                                          argument.startsWith(QLatin1String("/f ")) ||
+                                                          argument.startsWith(QLatin1String("/a ")));
+        if (argument.isEmpty() ||
+            (argument.contains(QLatin1Char(' ')) && !argument.contains(QLatin1Char('"')) && !startsWithSwitch))
             parts.append(QLatin1Char('"') + argument + QLatin1Char('"'));
         else
             parts.append(argument);

@@ -37,7 +37,9 @@ ParsedCommandLine ParseCommandLine(const QString& commandLine);
 
 // The arguments after the program name as one text: joined by blanks, an
 // argument holding a blank (or empty) enclosed in double quotes unless it
-// holds double quotes of its own (then it is taken as written).
+// holds double quotes of its own or, as the first argument, starts with a
+// switch and its blank (a whole command line handed over as one argument):
+// then it is taken as written.
 QString CommandLineText(const QStringList& arguments);
 
 }  // namespace nv

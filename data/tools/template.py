@@ -539,6 +539,7 @@ STYLES = """
  <style:font-face style:name="Liberation Sans" svg:font-family="'Liberation Sans'" style:font-family-generic="swiss"/>
 </office:font-face-decls>
 <office:styles>
+ <number:text-style style:name="T0"><number:text-content/></number:text-style>
  <number:number-style style:name="N0"><number:number number:decimal-places="0" number:min-integer-digits="1" number:grouping="true"/></number:number-style>
  <number:number-style style:name="N1"><number:number number:decimal-places="1" number:min-integer-digits="1"/></number:number-style>
  <number:number-style style:name="N2"><number:number number:decimal-places="2" number:min-integer-digits="1"/></number:number-style>
@@ -581,7 +582,7 @@ STYLES = """
  <style:style style:name="label_ind" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:border-top="0.5pt solid #bfbfbf"/><style:text-properties fo:font-weight="bold"/></style:style>
  <style:style style:name="label_sub" style:family="table-cell" style:parent-style-name="Default"><style:paragraph-properties fo:margin-left="0.4cm"/><style:text-properties fo:font-style="italic" fo:color="#595959"/></style:style>
  <style:style style:name="code" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties style:text-align-source="fix"/><style:paragraph-properties fo:text-align="center"/><style:text-properties fo:font-size="8pt" fo:color="#595959"/></style:style>
- <style:style style:name="in_text" style:family="table-cell" style:parent-style-name="Default"><style:table-cell-properties fo:wrap-option="wrap"/><style:text-properties fo:font-size="8pt"/></style:style>
+ <style:style style:name="in_text" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="T0"><style:table-cell-properties fo:wrap-option="wrap"/><style:text-properties fo:font-size="8pt"/></style:style>
  <style:style style:name="in_value" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N0"/>
  <style:style style:name="in_total" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N0"><style:text-properties fo:font-weight="bold"/></style:style>
  <style:style style:name="num0" style:family="table-cell" style:parent-style-name="Default" style:data-style-name="N0"/>

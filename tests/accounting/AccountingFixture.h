@@ -12,7 +12,7 @@
 #include "common/NVRegistryParams.h"
 #include "common/Registry.h"
 #include "common/RegistryValue.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -186,6 +186,19 @@ TEST_F(DatabaseSourceTest, PeriodTicksAndButtons) {
     EXPECT_EQ(host_.State.ListView1.Count(), 0);
 }
 
+TEST_F(DatabaseSourceTest, ResetChoiceUnchoosesTaxpayerAndPeriodsWithoutAsking) {
+    ASSERT_EQ(source_.Start(host_), AccountingStart::Ready);
+    source_.ChooseTaxpayer(1);
+    source_.TickAllPeriods();
+    ListOneDocument();
+    source_.ResetChoice();
+    EXPECT_EQ(source_.SelectedTaxpayer(), -1);
+    EXPECT_FALSE(source_.PeriodRows().AnyTicked());
+    EXPECT_EQ(Questions(), 0);
+    EXPECT_EQ(host_.State.ListView1.Count(), 1);
+    EXPECT_EQ(host_.State.inn_lbl(), QStringLiteral("7702000022"));   // the labels are the window's to clear
+}
+
 struct PreviewCase {
     const char* name;
     const char16_t* file;

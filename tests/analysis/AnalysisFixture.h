@@ -5,7 +5,7 @@
 #include "app/descriptor/AnalysisDescriptor.h"
 #include "app/intake/clsFileXML.h"
 #include "app/spreadsheet/memory/MemorySpreadsheet.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 #include "common/XmlDom.h"
 
 #include <gtest/gtest.h>

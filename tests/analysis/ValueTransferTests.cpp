@@ -127,6 +127,43 @@ TEST_F(ValueTransferTest, PropertyTaxWithoutTheAttributeSumsToZero) {
     EXPECT_TRUE(ui.Messages.isEmpty());
 }
 
+// Every summation recipe over one report whose elements carry all the
+// attributes any recipe reads, each with its own value: the sum tells which
+// attribute the recipe took.
+TEST_F(ValueTransferTest, EachTaxRecipeSumsItsOwnAttribute) {
+    const QString all = QStringLiteral("НалИсчисл=\"%1\" СумНалИсчисл=\"%2\" НалИсчислПер=\"%3\" СумЛгУмен=\"%4\" НалПУ=\"%5\"");
+    const QString report = QStringLiteral("<ЗемНалНД><СумПУ %1/><СумПУ %2/></ЗемНалНД>"
+                                          "<ИмущНД><СумНалПУ %1><РасОбДеятРФ><РасОб><РасчНал %1/><НалПер %2/></РасОб>"
+                                          "</РасОбДеятРФ></СумНалПУ><СумНалПУ %2/></ИмущНД><Прочее %1/><Прочее %2/>")
+                               .arg(all.arg(1).arg(20).arg(300).arg(4000).arg(50000),
+                                    all.arg(6).arg(70).arg(800).arg(9000).arg(10000));
+    const struct {
+        const char* path;
+        const char* attr;
+        double expected;
+    } cases[] = {
+        {"/Файл/Документ/ЗемНалНД/СумПУ", "", 7},
+        {"/Файл/Документ/ИмущНД/СумНалПУ", "СумНалИсчисл", 90},
+        {"/Файл/Документ/ИмущНД/СумНалПУ", "НалИсчислПер", 1100},
+        {"/Файл/Документ/ИмущНД/СумНалПУ", "СумЛгУмен", 13000},
+        {"/Файл/Документ/ИмущНД/СумНалПУ/РасОбДеятРФ/РасОб/РасчНал", "СумНалИсчисл", 20},
+        {"/Файл/Документ/ИмущНД/СумНалПУ/РасОбДеятРФ/РасОб/НалПер", "НалИсчислПер", 800},
+        {"/Файл/Документ/ИмущНД/СумНалПУ/РасОбДеятРФ/РасОб/НалПер", "Другое", 9000},
+        {"/Файл/Документ/Прочее", "СумНалИсчисл", 60000},
+    };
+    QString rules;
+    int row = 50;
+    for (const auto& c : cases)
+        rules += QStringLiteral("<value row=\"%1\" list=\"1\" path=\"%2\" attr=\"%3\" sum=\"\"/>")
+                     .arg(row++)
+                     .arg(QString::fromUtf8(c.path), QString::fromUtf8(c.attr));
+    Transfer(*MakeDocument(report, rules, 2));
+    row = 50;
+    for (const auto& c : cases)
+        EXPECT_EQ(Number(0, row++, 2), c.expected) << c.path << " " << c.attr;
+    EXPECT_TRUE(ui.Messages.isEmpty());
+}
+
 TEST_F(ValueTransferTest, PropertyTaxRecipesSumTheAttributeTheRuleNames) {
     // Each attribute has its own value, so a rule that sums the wrong one shows.
     const QString report = QStringLiteral(
@@ -193,6 +230,21 @@ TEST_F(ValueTransferTest, OtherFailuresArePassedOnWithTheSetDatasTag) {
         }
     }
     EXPECT_TRUE(ui.Messages.isEmpty());
+}
+
+// A row no sheet has fails in setDatas itself, and the message names the
+// sheet and the cell.
+TEST_F(ValueTransferTest, ARowOutsideTheSheetFailsInSetDatasNamingSheetAndCell) {
+    try {
+        Transfer(*MakeDocument(kOrg, QStringLiteral("<value row=\"2000000\" list=\"2\" path=\"Файл/Документ/СвНП/НПЮЛ\" "
+                                                    "attr=\"ИННЮЛ\"/>"),
+                               3));
+        FAIL() << "the row was taken";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.Number(), err::SpreadsheetOperationFailed);
+        EXPECT_EQ(e.Source(), QStringLiteral("AtrevoXML:frmMain.setDatas"));
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("лист \"Форма2\", ячейка C2000000"))) << e.Description().toStdString();
+    }
 }
 
 TEST_F(ValueTransferTest, HeaderGoesToRowOneOfEverySheetAndAMissingSheetIsNamed) {

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 #include <QUrl>
 
 using namespace nv;
@@ -253,7 +255,7 @@ TEST(WorkFolder, StartUpCleanUpRemovesOldWorkingCopiesButKeepsWebArchives) {
     QTemporaryDir temp;
     const QByteArray previous = qgetenv("TMPDIR");
     qputenv("TMPDIR", temp.path().toUtf8());
-    const QString work = temp.path() + QStringLiteral("/NV_Analyze_temp_excel");
+    const QString work = temp.path() + QStringLiteral("/NV_Analyze_temp_excel-%1").arg(::geteuid());
     QDir().mkpath(work + QStringLiteral("/sub"));
     for (const char* name : {"a.xls", "b.fods", "c.ODS", "d.mht", "sub/e.xls"}) {
         QFile file(work + QLatin1Char('/') + QString::fromUtf8(name));
@@ -275,11 +277,62 @@ TEST(WorkFolder, StartUpCleanUpRemovesOldWorkingCopiesButKeepsWebArchives) {
         qputenv("TMPDIR", previous);
 }
 
+// In a temporary folder all users share, the working folder is this user's
+// own: a link planted in its place, or a folder another user made, is
+// refused, and the clean-up never reaches through a link.
+TEST(WorkFolder, ALinkOrAnotherUsersFolderIsRefusedAndLinksAreNeverFollowed) {
+    QTemporaryDir temp;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const QString work = temp.path() + QStringLiteral("/NV_Analyze_temp_excel-%1").arg(::geteuid());
+    const QString victim = temp.path() + QStringLiteral("/victim");
+    QDir().mkpath(victim);
+    for (const char* name : {"/precious.xls", "/precious.ods"}) {
+        QFile file(victim + QString::fromUtf8(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    AnalysisState state;
+    IntakeState intake;
+    const auto prepareFails = [&] {
+        try {
+            AnalysisRun(state, intake).PrepareWorkFolder();
+        } catch (const VbError& e) {
+            return e.Number() == err::PathNotFound;
+        }
+        return false;
+    };
+
+    ASSERT_TRUE(QFile::link(victim, work));
+    EXPECT_TRUE(prepareFails());
+    EXPECT_TRUE(QFile::exists(victim + QStringLiteral("/precious.xls")));
+    EXPECT_TRUE(QFile::exists(victim + QStringLiteral("/precious.ods")));
+
+    // Our own folder: links inside it are not followed, and others are shut out.
+    ASSERT_TRUE(QFile::remove(work));
+    ASSERT_TRUE(QDir().mkpath(work));
+    ASSERT_EQ(::chmod(QFile::encodeName(work).constData(), 0777), 0);
+    ASSERT_TRUE(QFile::link(victim + QStringLiteral("/precious.xls"), work + QStringLiteral("/link.xls")));
+    AnalysisRun(state, intake).PrepareWorkFolder();
+    EXPECT_EQ(state.WorkFolder, work);
+    EXPECT_TRUE(QFile::exists(victim + QStringLiteral("/precious.xls")));
+    EXPECT_EQ(QFileInfo(work).permissions() & (QFile::ReadGroup | QFile::WriteOther | QFile::ExeOther), 0);
+
+    // A folder of that name owned by someone else (only root can make one).
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(work).constData(), 65534, 65534), 0);
+        EXPECT_TRUE(prepareFails());
+    }
+    if (previous.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
+}
+
 TEST(WorkFolder, StartUpCleanUpKeepsWorkingCopiesAnOfficeStillHolds) {
     QTemporaryDir temp;
     const QByteArray previous = qgetenv("TMPDIR");
     qputenv("TMPDIR", temp.path().toUtf8());
-    const QString work = temp.path() + QStringLiteral("/NV_Analyze_temp_excel");
+    const QString work = temp.path() + QStringLiteral("/NV_Analyze_temp_excel-%1").arg(::geteuid());
     const QString liveProfile = temp.path() + QStringLiteral("/офис профиль");
     QDir().mkpath(work);
     QDir().mkpath(liveProfile);

@@ -1,7 +1,7 @@
 // The main program's error chain: ReRaiseError composing the description
 // level by level, and ShowErrorMessage picking out the innermost error.
 #include "common/ErrorHandling.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +114,34 @@ TEST(ErrorChain, ErrorRaisedInTopHandlerShowsWholeCore) {
     ASSERT_EQ(ui.Messages.size(), 1);
     EXPECT_EQ(ui.Messages.front().Text,
               QStringLiteral("Ошибка: 13, Type mismatch\r\n \r\n[AtrevoXML:frmMain.Form_Load] 13, Type mismatch"));
+}
+
+// A "]" of the error's own text (a folder "[2021]") is no piece of the chain:
+// the innermost level still writes the number, and the short text still
+// shows the whole innermost error.
+TEST(ErrorChain, BracketInTheErrorTextKeepsNumberAndText) {
+    const QString text = QStringLiteral("Файл не найден: /data/Отчёты [2021]/NO_NDS.xml");
+    const QString innermost = QStringLiteral(" 53,  Line =100, ") + text + QStringLiteral(" (IsFileExists)");
+    ScriptedUi ui;
+    ScopedUi scope(ui);
+    try {
+        try {
+            RaiseError(53, text);
+        } catch (...) {
+            ReRaiseError(CurrentError(100), QStringLiteral("mNVFiles"), QStringLiteral("IsFileExists"));
+        }
+    } catch (...) {
+        const ErrorInfo err = CurrentError(104);
+        EXPECT_EQ(err.Description, QStringLiteral("\r\n[mNVFiles]") + innermost);
+        ShowErrorMessage(err, QString(), QStringLiteral("AtrevoXML:frmMain.DButton5_Click"));
+    }
+    // Raised in the top handler itself: the whole core is the short text.
+    ShowErrorMessage(ErrorInfo{76, QString(), text, 0}, QString(), QStringLiteral("AtrevoXML:frmMain.Form_Load"));
+    ASSERT_EQ(ui.Messages.size(), 2);
+    EXPECT_TRUE(ui.Messages[0].Text.startsWith(QStringLiteral("Ошибка: ") + innermost + QStringLiteral("\r\n")))
+        << ui.Messages[0].Text.toStdString();
+    EXPECT_TRUE(ui.Messages[1].Text.startsWith(QStringLiteral("Ошибка: 76, ") + text + QStringLiteral("\r\n")))
+        << ui.Messages[1].Text.toStdString();
 }
 
 TEST(ErrorChain, GivenShortTextIsKept) {

@@ -2,7 +2,7 @@
 // ReportError) and the hand-over to the sibling product's components.
 #include "common/Components.h"
 #include "common/ErrorHandling.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <QObject>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The Yes/No question: flags, answer and the pointer while it is shown.
 #include "common/AskYesNo.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "common/ErrorInfo.h"
 #include "common/NVFiles.h"
 #include "common/SystemError.h"
+#include "common/XmlLoad.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,27 @@ TEST_F(Files, ExistenceTellsFilesFromFolders) {
     EXPECT_TRUE(IsFolderExists(dir.path() + QStringLiteral("\\")));
     EXPECT_FALSE(IsFolderExists(At("f.txt")));
     EXPECT_FALSE(IsFolderExists(At("missing")));
+}
+
+// One reading of a path for every function: a path names what is there as
+// written; only when nothing is there is a "\\" read as a Windows separator.
+TEST_F(Files, EveryFunctionReadsABackslashPathAlike) {
+    // A file whose name holds a backslash, as this system allows.
+    PutBytes(At("a\\b.xml"), "real");
+    // A path written on Windows for a file in a subfolder.
+    ASSERT_TRUE(QDir().mkpath(At("c")));
+    PutBytes(At("c/d.xml"), "windows");
+    for (const char* name : {"a\\b.xml", "c\\d.xml"}) {
+        const QString path = At(QString::fromUtf8(name));
+        EXPECT_TRUE(IsFileExists(path)) << name;
+        EXPECT_TRUE(mCommon::fso().FileExists(path)) << name;
+        EXPECT_EQ(ReadFileToString(path), QString::fromUtf8(name).startsWith(QLatin1Char('a')) ? QStringLiteral("real")
+                                                                                               : QStringLiteral("windows"))
+            << name;
+    }
+    DeleteFile(At("a\\b.xml"));
+    EXPECT_FALSE(QFileInfo::exists(At("a\\b.xml")));
+    EXPECT_FALSE(IsFileExists(At("a\\b.xml")));
 }
 
 TEST_F(Files, CreateFolderWithAnyDeepCreatesEveryMissingLevel) {

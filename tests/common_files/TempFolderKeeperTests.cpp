@@ -122,3 +122,24 @@ TEST_F(TempFolderKeeperTest, MissingTempFolderFailsTheCreationWithTheChain) {
     }
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
+
+// A name read from the folder is that entry of the folder, whatever it holds:
+// "\" is no separator here, so nothing outside the folder goes with it.
+TEST_F(TempFolderKeeperTest, ReleaseNeverTouchesAFileOutsideTheFolder) {
+    const QString victim = tmp.path() + QStringLiteral("/victim");
+    ASSERT_TRUE(QDir().mkpath(victim));
+    mNVFiles::WriteStringToFile(QStringLiteral("ценное"), victim + QStringLiteral("/precious.txt"));
+    QString folder;
+    {
+        NVTempFolderKeeper keeper;
+        folder = keeper.FolderName();
+        // From the keeper's folder, "../victim/precious.txt" is the victim.
+        QFile planted(folder + QStringLiteral("..\\victim\\precious.txt"));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.close();
+        // A link to the victim goes itself; the victim stays.
+        ASSERT_TRUE(QFile::link(victim + QStringLiteral("/precious.txt"), folder + QStringLiteral("link.txt")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(victim + QStringLiteral("/precious.txt")));
+}

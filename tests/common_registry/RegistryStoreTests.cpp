@@ -194,6 +194,57 @@ TEST_F(RegistryStore, ADamagedStoreFileIsLeftAsItIs) {
                             RegistryValue::FromDword(1)));
 }
 
+// A line break in a key or value name has no place in the store's lines:
+// such a name is refused, and what is stored stays readable for the next
+// process.
+TEST_F(RegistryStore, NamesWithLineBreaksAreRefusedAndTheStoreStaysReadable) {
+    const QString key = QStringLiteral("Software\\Maradel\\AtrevoXML");
+    ASSERT_TRUE(RegSetValue(HKEY_CURRENT_USER, key, QStringLiteral("Kept"), RegistryValue::FromDword(5)));
+    const struct {
+        const char* key;
+        const char* name;
+    } cases[] = {
+        {"Software\\Maradel\\AtrevoXML", "Bad\r\n[HKEY_CURRENT_USER\\Evil]"},
+        {"Software\\Maradel\\AtrevoXML", "Bad\nName"},
+        {"Software\\Maradel\\AtrevoXML", "Bad\rName"},
+        {"Software\\Maradel\\Bad\r\nKey", "Name"},
+        {"Software\\Maradel\\Bad\nKey", "Name"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(RegSetValue(HKEY_CURRENT_USER, QString::fromUtf8(c.key), QString::fromUtf8(c.name),
+                                 RegistryValue::FromString(QStringLiteral("x"))))
+            << c.key << " " << c.name;
+    }
+    EXPECT_FALSE(RegCreateKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Line\nBreak")));
+    RegFileContent stored;
+    QString error;
+    ASSERT_TRUE(ParseRegFile(ReadAll(RegStoreFilePath(HKEY_CURRENT_USER)), stored, &error)) << error.toStdString();
+    for (const RegFileKey& k : stored.Keys)
+        EXPECT_FALSE(k.Path.contains(QLatin1Char('\n')) || k.Path.contains(QStringLiteral("Evil"))) << k.Path.toStdString();
+    EXPECT_EQ(RegQueryValue(HKEY_CURRENT_USER, key, QStringLiteral("Kept"))->Dword(), 5u);
+}
+
+// An import touching both roots applies nothing when one of them cannot be
+// written.
+TEST_F(RegistryStore, ImportIsAllOrNothingAcrossRoots) {
+    const QByteArray damaged = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\X]\n\"N\"=hex:zz\n";
+    WriteAll(RegStoreFilePath(HKEY_LOCAL_MACHINE), damaged);
+    const QString file = Folder() + QStringLiteral("/both.reg");
+    WriteAll(file, "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Imported]\r\n\"User\"=dword:00000001\r\n"
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Imported]\r\n\"Machine\"=dword:00000002\r\n");
+    QString error;
+    EXPECT_FALSE(RegImportFile(file, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("HKEY_LOCAL_MACHINE"))) << error.toStdString();
+    EXPECT_FALSE(RegOpenKey(HKEY_CURRENT_USER, QStringLiteral("Software\\Imported")));
+    EXPECT_EQ(ReadAll(RegStoreFilePath(HKEY_LOCAL_MACHINE)), damaged);
+
+    // The same file once the machine's root is sound applies to both.
+    ASSERT_TRUE(QFile::remove(RegStoreFilePath(HKEY_LOCAL_MACHINE)));
+    ASSERT_TRUE(RegImportFile(file, &error)) << error.toStdString();
+    EXPECT_EQ(RegQueryValue(HKEY_CURRENT_USER, QStringLiteral("Software\\Imported"), QStringLiteral("User"))->Dword(), 1u);
+    EXPECT_EQ(RegQueryValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Imported"), QStringLiteral("Machine"))->Dword(), 2u);
+}
+
 TEST_F(RegistryStore, WritersInSeveralProcessesLoseNothing) {
     constexpr int kProcesses = 4;
     constexpr int kValuesEach = 15;

@@ -185,3 +185,101 @@ TEST(AnalysisEndToEndWorkbook, XlsKindWritesTheMacroEnabledWorkbook) {
     f.read(magic, 2);
     EXPECT_EQ(std::string(magic, 2), "PK") << "an Office Open XML package";
 }
+
+namespace {
+
+// The report with its KPP and OKTMO replaced by codes that start with 0.
+std::string WithLeadingZeroCodes(const std::string& report, const fs::path& folder) {
+    std::ifstream in(report, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"509901001", "059901001"},
+                                   std::pair<std::string, std::string>{"46999000", "04699000"}})
+        for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+            bytes.replace(at, from.size(), to);
+    fs::create_directories(folder);
+    const fs::path copy = folder / fs::path(report).filename();
+    std::ofstream(copy, std::ios::binary) << bytes;
+    return copy.string();
+}
+
+std::string CommandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Codes are text: a KPP (and an OKTMO) starting with 0 reaches the analysis
+// sheet and the workbook as written, not as a number without its zero.
+TEST(AnalysisEndToEndTaxpayer, CodesStartingWithZeroStayText) {
+    const ReportCase cases[] = {
+        {"LeadingZeroStatement", "data/samples/trader", "0710099", "2021", "34", ""},
+        {"LeadingZeroVat", "data/samples/trader", "1151001", "2021", "24", ""},
+    };
+    for (const ReportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = findReport(c);
+        ASSERT_FALSE(source.empty());
+        const fs::path work = fs::path(ATREVO_TEST_WORK_DIR) / (c.name + "-input");
+        fs::remove_all(work);
+        const std::string report = WithLeadingZeroCodes(source, work);
+        const fs::path out = runBatch(report, c.name);
+        const CsvTable analysis = readCsv((out / (fs::path(report).stem().string() + "_1.csv")).string());
+        bool found = false;
+        for (const auto& row : analysis)
+            for (const std::string& cell : row)
+                if (cell.find("КПП ") != std::string::npos) {
+                    found = true;
+                    EXPECT_NE(cell.find("КПП 059901001"), std::string::npos) << cell;
+                }
+        EXPECT_TRUE(found) << "no taxpayer line on the analysis sheet";
+    }
+
+    // The workbook: the KPP cells of "Форма1" are strings.
+    const std::string report =
+        WithLeadingZeroCodes(findReport(cases[0]), fs::path(ATREVO_TEST_WORK_DIR) / "LeadingZeroXls-input");
+    const fs::path work = fs::path(ATREVO_TEST_WORK_DIR) / "LeadingZeroXls";
+    fs::remove_all(work);
+    fs::create_directories(work / "registry");
+    setenv("NV_REGISTRY_DIR", (work / "registry").c_str(), 1);
+    const std::string program = std::getenv("ATREVO_BATCH_COMMAND") && *std::getenv("ATREVO_BATCH_COMMAND")
+                                    ? std::getenv("ATREVO_BATCH_COMMAND")
+                                    : quoted(ATREVO_PROGRAM);
+    ASSERT_EQ(std::system((program + " /c xls " + quoted(report) + " " + quoted((work / "out").string())).c_str()), 0);
+    const fs::path xlsm = work / "out" / (fs::path(report).stem().string() + ".xlsm");
+    // Sheets are stored as sheet<n>.xml in the workbook's order.
+    const std::string workbook = CommandOutput("unzip -p " + quoted(xlsm.string()) + " xl/workbook.xml");
+    int number = 0;
+    bool named = false;
+    for (size_t at = workbook.find("<sheet "); at != std::string::npos && !named; at = workbook.find("<sheet ", at + 1)) {
+        ++number;
+        named = workbook.compare(workbook.find("name=\"", at) + 6, std::string("Форма1\"").size(), "Форма1\"") == 0;
+    }
+    ASSERT_TRUE(named) << workbook.substr(0, 400);
+    const std::string sheet =
+        CommandOutput("unzip -p " + quoted(xlsm.string()) + " xl/worksheets/sheet" + std::to_string(number) + ".xml");
+    ASSERT_FALSE(sheet.empty()) << xlsm;
+    int kppCells = 0;
+    for (char column = 'C'; column <= 'N'; ++column) {
+        const std::string tag = std::string("<c r=\"") + column + "4\"";
+        const size_t at = sheet.find(tag);
+        if (at == std::string::npos)
+            continue;
+        const size_t close = sheet.find('>', at);
+        const std::string cell = sheet.substr(at, close - at);
+        if (sheet[close - 1] == '/')
+            continue;   // an empty cell
+        const size_t end = sheet.find("</c>", at);
+        if (end == std::string::npos || sheet.find("<v>", at) > end)
+            continue;   // an empty cell
+        ++kppCells;
+        EXPECT_NE(cell.find("t=\"s\""), std::string::npos) << cell;
+    }
+    EXPECT_EQ(kppCells, 1);
+}

@@ -537,3 +537,34 @@ TEST(ConclusionDeclarations, RevenueBeyondTheToleranceIsADiscrepancyInWords) {
         << text;
     EXPECT_NE(text.find("Декларации по НДС за 2021 г. не загружены."), std::string::npos) << text;
 }
+
+TEST(ConclusionWithoutStatement, ADeclarationAloneGivesNoRatiosAndNoGrade) {
+    std::string report;
+    for (const auto& path : xmlFilesUnder(kSource + "/data/samples/trader")) {
+        const XmlFile f(path);
+        if (f.attribute("Файл/Документ", "КНД") == "1151001" && f.attribute("Файл/Документ", "Период") == "24") report = path;
+    }
+    ASSERT_FALSE(report.empty());
+    const fs::path work = freshWorkDir("declaration-alone");
+    const fs::path out = runBatch("xls", report, work);
+    const auto sheets = readWorkbookSheets(out / (fs::path(report).stem().string() + ".xlsm"), work);
+    ASSERT_TRUE(sheets.count("Заключение"));
+    std::string text;
+    for (const auto& row : sheets.at("Заключение"))
+        for (const auto& cell : row)
+            if (!cell.empty()) text += normalized(cell) + " ";
+    EXPECT_NE(text.find("Бухгалтерская отчетность не загружена: показатели финансового состояния не рассчитываются."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Итоговая оценка финансового состояния не определяется: нет данных бухгалтерской отчетности."),
+              std::string::npos)
+        << text;
+    // The one VAT return of the fourth quarter still has its deduction share said.
+    const XmlFile xml(report);
+    const auto vat = expectedForDeclarations(nullptr, &xml);
+    EXPECT_NE(text.find("Доля вычетов НДС в исчисленном налоге за 2021 г. составила " +
+                        russian(*vat.at("НДС.Доля").number, 1) + " %"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Заключение не составлено"), std::string::npos) << text;
+}

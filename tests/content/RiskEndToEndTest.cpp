@@ -11,7 +11,7 @@
 #include "app/analysis/AnalysisRun.h"
 #include "app/intake/ReportIntake.h"
 #include "app/shell/AtrevoShell.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>

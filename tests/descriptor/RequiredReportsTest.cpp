@@ -2,7 +2,7 @@
 
 #include "app/descriptor/FormCodeList.h"
 #include "app/descriptor/RequiredReports.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // write small reports in windows-1251.
 
 #include "app/intake/ReportIntake.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 #include "common/TextCodec.h"
 
 #include <QFile>

@@ -117,6 +117,35 @@ TEST_F(IntakeTest, AReportOfAnotherTaxpayerIsRefused) {
     EXPECT_EQ(state.inn_lbl(), QStringLiteral("7701234567"));
 }
 
+// A legal entity's INN and KPP given as attributes stay when its name is
+// missing or empty: the child elements only fill in what the attributes lack.
+TEST_F(IntakeTest, AttributeInnAndKppStayWhenTheNameIsMissing) {
+    Add(Data(QStringLiteral("NO_PRIB_7701_7701_7701234567770101001_20210325_A1.xml")));
+    const struct {
+        const char* name;
+        const char* taxpayer;
+    } cases[] = {
+        {"NO_NDS_name_absent.xml", "<СвНП><НПЮЛ ИННЮЛ=\"7701234567\" КПП=\"770101001\"/></СвНП>"},
+        {"NO_NDS_name_empty.xml", "<СвНП><НПЮЛ НаимОрг=\"\" ИННЮЛ=\"7701234567\" КПП=\"770101001\"/></СвНП>"},
+        {"NO_NDS_children.xml",
+         "<СвНП><НПЮЛ><НаимОрг>ООО Ромашка</НаимОрг><ИННЮЛ>7701234567</ИННЮЛ><КПП>770101001</КПП></НПЮЛ></СвНП>"},
+    };
+    int32_t year = 2018;
+    for (const auto& c : cases) {
+        ui.Messages.clear();
+        ReportFields fields;
+        fields.Year = QString::number(++year);
+        fields.Taxpayer = QString::fromUtf8(c.taxpayer);
+        const QString path = WriteReport(QString::fromUtf8(c.name), fields);
+        EXPECT_TRUE(intake.CheckOrg(XmlDocument::LoadFile(path, nullptr)->SelectSingleNode(QStringLiteral("Файл/Документ/СвНП/НПЮЛ")),
+                                    path, false))
+            << c.name << " " << MessageTexts().join(u'|').toStdString();
+        EXPECT_EQ(state.CurrentInn, QStringLiteral("7701234567")) << c.name;
+        EXPECT_EQ(state.CurrentKpp, QStringLiteral("770101001")) << c.name;
+        EXPECT_TRUE(ui.Messages.isEmpty()) << c.name;
+    }
+}
+
 TEST_F(IntakeTest, RiskModeRefusesAReportNoFormatAcceptsWithoutAskingAboutTheVersion) {
     ASSERT_TRUE(intake.LoadDescriptor(QStringLiteral("_orn")));
     state.Mode = 1;

@@ -131,6 +131,32 @@ TEST_F(Ndfl2MergeTest, AFileThatCannotBeMergedIsRefusedAndTheCopyStaysAsItWas) {
     EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("Данные из 2-го файла 2-НДФЛ добавлены."));
 }
 
+// A branch is known by its name without regard to case, as document
+// identities are: the same branch under a lower-cased name is not counted
+// twice.
+TEST_F(Ndfl2MergeTest, ABranchUnderALowerCasedNameIsNotMergedTwice) {
+    Add(Data(kD1));
+    Add(Data(kD2));
+    ui.Messages.clear();
+    Add(WriteBytes(kD2.toLower(), ReadBytes(Data(kD2))));
+    ASSERT_EQ(ui.Messages.size(), 1);
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("Этот файл 2-НДФЛ не будет добавлен, так как он уже загружен."));
+    EXPECT_EQ(DocumentCount(*state.Documents->Item(1)), 3);
+}
+
+// Two names of one encoding are one encoding: a branch file declaring
+// "cp1251" merges into a "windows-1251" copy.
+TEST_F(Ndfl2MergeTest, AnotherNameOfTheSameEncodingMerges) {
+    Add(Data(kD1));
+    QByteArray second = ReadBytes(Data(kD2));
+    second.replace("encoding=\"windows-1251\"", "encoding=\"CP1251\"");
+    ASSERT_TRUE(second.contains("CP1251"));
+    Add(WriteBytes(kD2, second));
+    ASSERT_EQ(ui.Messages.size(), 1) << MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(ui.Messages[0].Text, QStringLiteral("Данные из 2-го файла 2-НДФЛ добавлены."));
+    EXPECT_EQ(DocumentCount(*state.Documents->Item(1)), 3);
+}
+
 TEST_F(Ndfl2MergeTest, FilesWithoutExtensionInAFolderWithAPointAreKnownByTheirNames) {
     ASSERT_TRUE(QDir(files_.path()).mkdir(QStringLiteral("reports.2021")));
     const auto withoutExtension = [this](const QString& name) {

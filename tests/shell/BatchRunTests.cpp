@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 using namespace nv;
 
@@ -43,6 +46,8 @@ protected:
         env.insert(QStringLiteral("NV_REGISTRY_DIR"), temp.filePath(QStringLiteral("registry")));
         env.insert(QStringLiteral("ATREVO_PROGRAM_DIR"), programFolder);
         env.remove(QStringLiteral("DISPLAY"));
+        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
+            env.insert(it.key(), it.value());
         QDir().mkpath(temp.filePath(QStringLiteral("tmp")));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(ATREVO_PROGRAM), arguments);
@@ -80,6 +85,7 @@ protected:
     }
 
     QTemporaryDir temp;
+    QMap<QString, QString> extraEnvironment;   // set for the program on top of the rest
 };
 
 TEST_F(BatchRunTest, CsvWritesTheComputedActiveSheetAndForm2) {
@@ -100,7 +106,7 @@ TEST_F(BatchRunTest, CsvWritesTheComputedActiveSheetAndForm2) {
     // Batch mode needs no accounting database and says nothing about it.
     EXPECT_FALSE(result.errors.contains(QStringLiteral("NorvikW")));
     // The working copy is named after the taxpayer and the moment, with the template's extension.
-    const QStringList copies = QDir(temp.filePath(QStringLiteral("tmp/NV_Analyze_temp_excel"))).entryList(QDir::Files);
+    const QStringList copies = QDir(temp.filePath(QStringLiteral("tmp/NV_Analyze_temp_excel-%1").arg(::geteuid()))).entryList(QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^7701234567-054101001-\\d\\d\\.\\d\\d\\.\\d{4}-\\d\\d_\\d\\d_\\d\\d\\.fods$"))
                     .match(copies.front()).hasMatch())
@@ -147,7 +153,7 @@ TEST_F(BatchRunTest, TemplateWithoutForm2FailsTheCsvRunWithNonZeroStatus) {
 TEST_F(BatchRunTest, ShowResultWithoutADisplayKeepsTheComputedWorkingCopy) {
     const RunResult result = Run({QStringLiteral("/f"), ReportIn(temp.filePath(QStringLiteral("in")))});
     ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-    const QDir work(temp.filePath(QStringLiteral("tmp/NV_Analyze_temp_excel")));
+    const QDir work(temp.filePath(QStringLiteral("tmp/NV_Analyze_temp_excel-%1").arg(::geteuid())));
     const QStringList copies = work.entryList(QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     QFile copy(work.filePath(copies.front()));
@@ -178,6 +184,27 @@ TEST_F(BatchRunTest, CommandLineFailuresExitWithTheirStatus) {
         EXPECT_TRUE(result.errors.contains(QString::fromUtf8(c.message))) << result.errors.toStdString();
     }
     EXPECT_FALSE(QDir(temp.filePath(QStringLiteral("out"))).exists());
+}
+
+// Without an office the message stays as it was, and an unattended run also
+// says why none started.
+TEST_F(BatchRunTest, AMissingOfficeIsReportedWithItsReason) {
+    extraEnvironment.insert(QStringLiteral("ATREVO_SOFFICE"), temp.filePath(QStringLiteral("no-office/soffice.bin")));
+    const RunResult result = Run({QStringLiteral("/c"), QStringLiteral("csv"), ReportIn(temp.filePath(QStringLiteral("in"))),
+                                  temp.filePath(QStringLiteral("out"))});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.errors.contains(QStringLiteral("Не найден Microsoft Excel!"))) << result.errors.toStdString();
+    EXPECT_TRUE(result.errors.contains(QStringLiteral("нет программы ") + temp.filePath(QStringLiteral("no-office/soffice.bin"))))
+        << result.errors.toStdString();
+}
+
+// A launcher hands the whole command line over as one argument.
+TEST_F(BatchRunTest, AWholeCommandLineInOneArgumentRuns) {
+    const QString out = temp.filePath(QStringLiteral("out"));
+    const RunResult result =
+        Run({QStringLiteral("/c csv ") + ReportIn(temp.filePath(QStringLiteral("in"))) + QLatin1Char(' ') + out});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    EXPECT_TRUE(QFile::exists(out + QLatin1Char('/') + kReportName + QStringLiteral("_1.csv")));
 }
 
 }  // namespace

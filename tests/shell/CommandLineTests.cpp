@@ -55,3 +55,27 @@ TEST(CommandLine, ArgumentsWithBlanksAreQuotedWhenJoined) {
     // A whole command line handed over as one argument is taken as written.
     EXPECT_EQ(CommandLineText({QStringLiteral("/c xls \"/in dir/a.xml\" \"/o\"")}), QStringLiteral("/c xls \"/in dir/a.xml\" \"/o\""));
 }
+
+// A launcher or another program often hands the whole command line over as
+// one argument, with or without quotes in it: it reads as if typed.
+TEST(CommandLine, AWholeCommandLineAsOneArgumentIsTakenAsWritten) {
+    const ParsedCommandLine batch = ParseCommandLine(CommandLineText({QStringLiteral("/c csv /in/r.xml /out")}));
+    EXPECT_EQ(batch.kind, ParsedCommandLine::Kind::SaveResult);
+    EXPECT_EQ(batch.failure, ParsedCommandLine::Failure::None);
+    EXPECT_EQ(batch.OutputKind, 2);
+    EXPECT_EQ(batch.BatchInputFile, QStringLiteral("/in/r.xml"));
+    EXPECT_EQ(batch.BatchOutputFolder, QStringLiteral("/out/"));
+
+    const ParsedCommandLine show = ParseCommandLine(CommandLineText({QStringLiteral("/f /in dir/r.xml")}));
+    EXPECT_EQ(show.kind, ParsedCommandLine::Kind::ShowResult);
+    EXPECT_EQ(show.Path, QStringLiteral("/in dir/r.xml"));
+
+    const ParsedCommandLine account = ParseCommandLine(CommandLineText({QStringLiteral("/a 7701234567 01")}));
+    EXPECT_EQ(account.kind, ParsedCommandLine::Kind::Account);
+    EXPECT_EQ(account.AccountId, QStringLiteral("7701234567 01"));
+
+    // A report path with a blank is still one path, however it starts.
+    const ParsedCommandLine path = ParseCommandLine(CommandLineText({QStringLiteral("/in dir/r.xml")}));
+    EXPECT_EQ(path.kind, ParsedCommandLine::Kind::Path);
+    EXPECT_EQ(path.Path, QStringLiteral("/in dir/r.xml"));
+}

@@ -3,7 +3,7 @@
 #include "app/shell/StartupMessages.h"
 #include "app/spreadsheet/memory/MemorySpreadsheet.h"
 #include "common/ErrorInfo.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 #include "QStringPrinter.h"
 
@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 using namespace nv;
 
@@ -154,7 +156,7 @@ TEST_F(ShellStartupTest, InteractiveStartKeepsTheWindowAndAPlainPathAddsTheRepor
     shell.Startup(QString());
     EXPECT_FALSE(shell.quit_);
     EXPECT_EQ(shell.StatusText, startup_msg::StatusHint());
-    EXPECT_TRUE(shell.Analysis.WorkFolder.endsWith(QStringLiteral("/NV_Analyze_temp_excel")));
+    EXPECT_TRUE(shell.Analysis.WorkFolder.endsWith(QStringLiteral("/NV_Analyze_temp_excel-%1").arg(::geteuid())));
     EXPECT_TRUE(QDir(shell.Analysis.WorkFolder).exists());
 
     AtrevoShell withFile;

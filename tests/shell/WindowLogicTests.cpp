@@ -5,7 +5,7 @@
 #include "app/shell/SingleInstance.h"
 #include "app/shell/StartupMessages.h"
 #include "app/spreadsheet/memory/MemorySpreadsheet.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 #include "QStringPrinter.h"
 

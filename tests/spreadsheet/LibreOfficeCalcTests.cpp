@@ -5,6 +5,7 @@
 #include "common/ErrorInfo.h"
 #include "common/TextCodec.h"
 
+#include "CellAssignmentCases.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <chrono>
+#include <tuple>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,6 +129,31 @@ TEST_P(LibreOfficeCalcTest, FillsRunsMacroAndSavesCsvOfActiveSheetAndForm2) {
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
 }
 
+// The assignment rule, against the one table all backends share
+// (CellAssignmentCases.h): batched and direct writes store the same.
+TEST_P(LibreOfficeCalcTest, AssignmentsStoreWhatTheSharedTableSays) {
+    WorkbookRef book = app_->Workbooks().Open(workingCopy_);
+    WorksheetRef sheet = book->Worksheets(QStringLiteral("Правило"));
+    int row = 1;
+    for (const cell_rule::Case& c : cell_rule::kCases) {
+        sheet->Cells(row, 1) = QString::fromUtf8(c.input);
+        sheet->Cells(row, 2) = QString::fromUtf8(c.input);
+        ++row;
+    }
+    app_->Sheets(QStringLiteral("Правило")).Select();
+    book->SaveAs(Out(QStringLiteral("rule.csv")), xl::xlCSV, false);
+    const QStringList lines = ReadAnsiFile(Out(QStringLiteral("rule.csv"))).split(QLatin1Char('\n'));
+    row = 0;
+    for (const cell_rule::Case& c : cell_rule::kCases) {
+        const QString line = row < lines.size() ? lines[row].trimmed() : QString();
+        QString expected = QString::fromUtf8(c.shown) + QLatin1Char(',') + QString::fromUtf8(c.shownAsText);
+        if (expected == QLatin1String(","))
+            expected.clear();   // an empty last row is not written at all
+        EXPECT_EQ(line, expected) << c.input;
+        ++row;
+    }
+}
+
 TEST_P(LibreOfficeCalcTest, MacroNameForms) {
     WorkbookRef book = app_->Workbooks().Open(workingCopy_);
     app_->Run(QStringLiteral("Module2.ShowSecond"));   // leaves Форма2 active in the hidden document
@@ -159,6 +187,15 @@ TEST_P(LibreOfficeCalcTest, SavesMacroEnabledWorkbookAndWebArchive) {
     const QString longName = QString(124, QChar(0x0436)) + QStringLiteral(".csv");
     book->SaveAs(Out(longName), xl::xlCSV, false);
     EXPECT_TRUE(QFileInfo::exists(Out(longName)));
+    // So is a workbook or a web archive whose base name is 243 bytes: the
+    // office's lock file ".~lock.<name>#" beside the written file would pass
+    // the limit, so the file is written under a short name and then moved.
+    const QString longBase = QString(121, QChar(0x0436)) + QLatin1Char('x');
+    for (const auto& [extension, format] : {std::pair{QStringLiteral(".xlsm"), xl::xlOpenXMLWorkbookMacroEnabled},
+                                            std::pair{QStringLiteral(".mht"), xl::xlWebArchive}}) {
+        book->SaveAs(Out(longBase + extension), format, false);
+        EXPECT_TRUE(QFileInfo::exists(Out(longBase + extension))) << extension.toStdString();
+    }
 
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsm, QStringLiteral("xl/workbook.xml")});
@@ -187,6 +224,19 @@ TEST_P(LibreOfficeCalcTest, FailuresRaiseErrorsAndKeepTheOfficeUsable) {
               err::SpreadsheetOperationFailed);
     EXPECT_EQ(ErrorNumberOf([&] { book->SaveAs(Out(QStringLiteral("x.xls")), 56, false); }),
               err::SpreadsheetOperationFailed);
+    // A cell the sheet does not have is refused in the assignment itself,
+    // naming the sheet and the cell, and leaves nothing behind for later.
+    for (const auto& [row, column, place] : {std::tuple{2000000, 3, "ячейка C2000000"}, std::tuple{5, 20000, "ячейка ACOF5"}}) {
+        try {
+            book->Worksheets(QStringLiteral("Форма2"))->Cells(row, column) = QStringLiteral("1");
+            ADD_FAILURE() << place;
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.Number(), err::SpreadsheetOperationFailed);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("лист \"Форма2\"")) &&
+                        e.Description().contains(QString::fromUtf8(place)))
+                << e.Description().toStdString();
+        }
+    }
     book->Worksheets(QStringLiteral("Форма2"))->Cells(1, 3) = QStringLiteral("ещё работает");
     app_->Workbooks().Close();
     EXPECT_EQ(ErrorNumberOf([&] { app_->Run(QStringLiteral("Main")); }), err::SpreadsheetOperationFailed);
@@ -322,16 +372,62 @@ TEST(LibreOfficeStart, MissingOrHungOfficeFailsInTimeAndLeavesNothingRunning) {
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    for (const QString& executable : {folder.filePath(QStringLiteral("missing")), hung}) {
-        qputenv("ATREVO_SOFFICE", executable.toLocal8Bit());
+    // Each failure says why: the hung office is waited for up to the time
+    // limit, no shorter (a stand-in outside the office's folder must not
+    // fail for a reason of its own first), the missing one fails at once.
+    const struct {
+        QString executable;
+        const char* reason;
+        bool waitsForTheLimit;
+    } cases[] = {
+        {folder.filePath(QStringLiteral("missing")), "нет программы", false},
+        {hung, "нет ответа за отведённое время", true},
+    };
+    for (const auto& c : cases) {
+        qputenv("ATREVO_SOFFICE", c.executable.toLocal8Bit());
         LibreOfficeOptions options;
         options.StartTimeout = std::chrono::milliseconds(1500);
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(ErrorNumberOf([&] { StartLibreOfficeCalc(options); }), err::SpreadsheetUnavailable);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        try {
+            StartLibreOfficeCalc(options);
+            ADD_FAILURE() << "no office can have started";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.Number(), err::SpreadsheetUnavailable);
+            EXPECT_TRUE(e.Description().contains(QString::fromUtf8(c.reason))) << e.Description().toStdString();
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - started;
+        if (c.waitsForTheLimit)
+            EXPECT_GE(elapsed, options.StartTimeout);
+        EXPECT_LT(elapsed, std::chrono::seconds(20));
         EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child process was left behind";
     }
     qunsetenv("ATREVO_SOFFICE");
+}
+
+// An office that is killed leaves none of its own temporary folders
+// ("lu<pid>….tmp") behind: they live in its private profile.
+TEST(LibreOfficeStart, AKilledOfficeLeavesNoTemporaryFoldersBehind) {
+    QTemporaryDir temp;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString copy = temp.filePath(QStringLiteral("work/book.fods"));
+    QDir().mkpath(temp.filePath(QStringLiteral("work")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SPREADSHEET_TEST_DATA "/template.fods"), copy));
+    {
+        SpreadsheetApplicationRef app = StartLibreOfficeCalc(LibreOfficeOptions{});
+        WorkbookRef book = app->Workbooks().Open(copy);
+        book->Worksheets(QStringLiteral("Форма1"))->Cells(2, 2) = 5.0;
+        book->SaveAs(temp.filePath(QStringLiteral("work/page.mht")), xl::xlWebArchive, false);
+        const long pid = OfficeProcessId(*app);
+        ASSERT_GT(pid, 0);
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    const QStringList left = QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left.filter(QRegularExpression(QStringLiteral("^lu.*\\.tmp$"))), QStringList()) << left.join(u' ').toStdString();
+    if (previous.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
 }
 
 }  // namespace

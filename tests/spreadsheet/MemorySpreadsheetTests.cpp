@@ -1,11 +1,14 @@
 #include "app/spreadsheet/memory/MemorySpreadsheet.h"
 #include "common/ErrorInfo.h"
 
+#include "CellAssignmentCases.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <iterator>
 
 using namespace nv;
 
@@ -41,4 +44,40 @@ TEST(MemorySpreadsheet, AssignmentsFollowTheCellFormatAndMissingSheetsRaise9) {
     book->SaveAs(out.filePath(QStringLiteral("x_1.csv")), xl::xlCSV, false);
     ASSERT_EQ(app.Saves.size(), 1);
     EXPECT_EQ(app.Saves[0].ActiveSheet, QStringLiteral("Форма2"));
+}
+
+// The assignment rule, against the one table all backends share
+// (CellAssignmentCases.h).
+TEST(MemorySpreadsheet, AssignmentsStoreWhatTheSharedTableSays) {
+    MemorySpreadsheetApplication app;
+    auto content = MemoryWorkbookContent::WithSheets({QStringLiteral("Правило")});
+    for (int row = 1; row <= int(std::size(cell_rule::kCases)); ++row)
+        content.sheets[0].textFormatted.insert({row, 2});
+    app.RegisterWorkbook(QStringLiteral("/w/rule.fods"), content);
+    WorkbookRef book = app.Workbooks().Open(QStringLiteral("/w/rule.fods"));
+    WorksheetRef sheet = book->Worksheets(QStringLiteral("Правило"));
+    const auto& cells = app.ActiveWorkbook()->Content().sheets[0].cells;
+    int row = 1;
+    for (const cell_rule::Case& c : cell_rule::kCases) {
+        sheet->Cells(row, 1) = QString::fromUtf8(c.input);
+        sheet->Cells(row, 2) = QString::fromUtf8(c.input);
+        const auto general = cells.find({row, 1});
+        const auto text = cells.find({row, 2});
+        if (c.kind == CellInput::Kind::Empty) {
+            EXPECT_EQ(general, cells.end()) << c.input;
+        } else {
+            ASSERT_NE(general, cells.end()) << c.input;
+            EXPECT_EQ(general->second.kind, c.kind) << c.input;
+            if (c.kind == CellInput::Kind::Text)
+                EXPECT_EQ(general->second.text, QString::fromUtf8(c.shown)) << c.input;
+        }
+        if (*c.shownAsText == '\0') {
+            EXPECT_EQ(text, cells.end()) << c.input;
+        } else {
+            ASSERT_NE(text, cells.end()) << c.input;
+            EXPECT_EQ(text->second.kind, CellInput::Kind::Text) << c.input;
+            EXPECT_EQ(text->second.text, QString::fromUtf8(c.shownAsText)) << c.input;
+        }
+        ++row;
+    }
 }

@@ -7,7 +7,7 @@
 
 #include "app/shell/AtrevoShell.h"
 #include "app/ui/frmMain.h"
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 #include "controls/DButton.h"
 
 #include <QApplication>

@@ -2,7 +2,11 @@
 // display, see scripts/screenshots.sh): both tabs with the plant's reports
 // listed, and the window after a finished run with the office's result.
 //
-//   ui_screenshots <output folder>
+//   ui_screenshots <output folder> [<settings folder of an accounting database>]
+//
+// With the second argument (scripts/demo_database.sh prepares one) and the
+// database module in the build, the window lists the database's taxpayers
+// and the financial tab's reports come from the database.
 #include "WindowFixture.h"
 
 #include "app/ui/QtUi.h"
@@ -44,6 +48,13 @@ int main(int argc, char** argv) {
     int failures = 0;
 
     WindowFixture f;
+    std::unique_ptr<AccountingSource> database;
+#ifdef ATREVO_HAS_ACCOUNTING
+    if (argc > 2) {
+        qputenv("NV_REGISTRY_DIR", QFile::encodeName(QString::fromLocal8Bit(argv[2])));
+        database = CreateAccountingSource();
+    }
+#endif
     // The shipped descriptors and templates of the risk tab replace the test ones.
     for (const char* regime : {"orn", "usn", "envd"})
         QFile::remove(f.ProgramFolder + QStringLiteral("/descload_") + QLatin1String(regime) + QStringLiteral(".xml"));
@@ -51,15 +62,31 @@ int main(int argc, char** argv) {
     for (const QString& name : data.entryList({QStringLiteral("DescLoad_*.xml"), QStringLiteral("Risk*.fods")}, QDir::Files))
         QFile::copy(data.filePath(name), f.ProgramFolder + QLatin1Char('/') + name);
     f.shell.Analysis.OpenWithDesktop = [](const QString&) {};
-    if (!f.Start())
+    if (!f.Start(QString(), database.get()))
         return 1;
     f.window->resize(1180, 760);
     f.window->move(20, 20);
     ::Ui::frmMain& c = f.Controls();
 
-    // Tab 0 with the plant's 27 reports.
-    f.ui.FileChoices.push_back(PlantReports());
-    ClickDButton(c.DButton5_0);
+    // Tab 0 with the plant's 27 reports: from the database (the plant
+    // chosen in the taxpayer list, every period ticked, "Заполнить
+    // документами из NorvikW"), or else from its files.
+    bool filled = false;
+    if (database) {
+        QAbstractItemModel* taxpayers = c.List2->model();
+        for (int row = 0; row < taxpayers->rowCount() && !filled; ++row) {
+            if (!taxpayers->index(row, 0).data().toString().contains(QStringLiteral("станкостроительный")))
+                continue;
+            QTest::mouseClick(c.List2->viewport(), Qt::LeftButton, {}, c.List2->visualRect(taxpayers->index(row, 0)).center());
+            ClickDButton(c.DButton2);
+            c.dbutton4->click();
+            filled = f.shell.Intake.ListView1.Count() > 0;
+        }
+    }
+    if (!filled) {
+        f.ui.FileChoices.push_back(PlantReports());
+        ClickDButton(c.DButton5_0);
+    }
     f.shell.SelectDocument(0);
     f.window->Sync();
     failures += !SaveWindow(f.window.get(), out + QStringLiteral("/window-financial.png"));

@@ -1,5 +1,7 @@
 #include "app/spreadsheet/libreoffice/CellBatch.h"
 
+#include "app/spreadsheet/CellAddress.h"
+
 namespace nv {
 
 PendingCell PendingText(const QString& sheet, int32_t row, int32_t column, const QString& text) {
@@ -30,6 +32,17 @@ PendingCell PendingNumber(const QString& sheet, int32_t row, int32_t column, dou
     return PendingCell{sheet, row, column, PendingCell::PlainNumber, QString(), value};
 }
 
+QString CellWriterFailureText(const std::vector<PendingCell>& cells, const QString& failure) {
+    const qsizetype bar = failure.indexOf(QLatin1Char('|'));
+    bool numeric = false;
+    const int index = bar < 0 ? -1 : failure.left(bar).trimmed().toInt(&numeric);
+    const QString error = bar < 0 ? failure : failure.mid(bar + 1);
+    if (!numeric || index < 0 || static_cast<size_t>(index) >= cells.size())
+        return error;
+    const PendingCell& cell = cells[static_cast<size_t>(index)];
+    return CellPlaceText(cell.sheet, cell.row, cell.column) + QStringLiteral(": ") + error;
+}
+
 QString CellWriterModuleName() { return QStringLiteral("NV_Atrevo_CellWriter"); }
 
 QString CellWriterSource() {
@@ -39,6 +52,7 @@ QString CellWriterSource() {
                "  On Error GoTo Failed\n"
                "  Dim i As Long, nKind As Integer, nType As Integer\n"
                "  Dim oSheets As Object, oSheet As Object, oCell As Object, oFormats As Object, sSheet As String\n"
+               "  i = -1\n"
                "  oSheets = ThisComponent.getSheets()\n"
                "  oFormats = ThisComponent.getNumberFormats()\n"
                "  sSheet = Chr(1)\n"
@@ -72,7 +86,7 @@ QString CellWriterSource() {
                "  %1 = \"\"\n"
                "  Exit Function\n"
                "Failed:\n"
-               "  %1 = Err & \": \" & Error$ & \" (line \" & Erl & \")\"\n"
+               "  %1 = i & \"|\" & Err & \": \" & Error$ & \" (line \" & Erl & \")\"\n"
                "End Function\n")
         .arg(CellWriterModuleName());
 }

@@ -32,8 +32,13 @@ PendingCell PendingNumber(const QString& sheet, int32_t row, int32_t column, dou
 
 // The Basic module of the writer routine, a function of the module's own name:
 //   Function <name>(aSheets, aRows, aCols, aKinds, aTexts, aNumbers, nDateKey) As String
-// returning "" or "<number>: <text> (line n)".
+// returning "" or "<index>|<number>: <text> (line n)", index the 0-based
+// position of the cell it failed on (-1: before the first cell).
 QString CellWriterModuleName();
 QString CellWriterSource();
+
+// The writer's failure as a message: the sheet and cell it failed on, then
+// the error ("лист \"Форма1\", ячейка C5: 1: …").
+QString CellWriterFailureText(const std::vector<PendingCell>& cells, const QString& failure);
 
 }  // namespace nv

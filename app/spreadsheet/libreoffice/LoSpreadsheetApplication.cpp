@@ -1,11 +1,14 @@
 #include "app/spreadsheet/libreoffice/LoSpreadsheetApplication.h"
 
+#include "app/spreadsheet/CellAddress.h"
 #include "app/spreadsheet/CellInput.h"
-#include "app/spreadsheet/libreoffice/BasicMacroLocator.h"
+#include "app/spreadsheet/libreoffice/BasicMacroRunner.h"
 #include "app/spreadsheet/libreoffice/CellBatch.h"
 #include "app/spreadsheet/libreoffice/LoPdfExport.h"
 #include "app/spreadsheet/libreoffice/MhtmlArchive.h"
 #include "app/spreadsheet/libreoffice/OfficeProcess.h"
+#include "app/spreadsheet/libreoffice/ScratchSave.h"
+#include "app/spreadsheet/libreoffice/TemporaryBasicModule.h"
 #include "app/spreadsheet/libreoffice/UnoText.h"
 #include "common/ErrorInfo.h"
 
@@ -27,13 +30,12 @@
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/script/XLibraryContainer.hpp>
-#include <com/sun/star/script/provider/XScript.hpp>
-#include <com/sun/star/script/provider/XScriptProvider.hpp>
-#include <com/sun/star/script/provider/XScriptProviderSupplier.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/NumberFormat.hpp>
@@ -49,9 +51,6 @@
 #include <QList>
 #include <QUrl>
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 
 using namespace css;
 using rtl::OUString;
@@ -78,52 +77,6 @@ beans::PropertyValue Property(const char* name, const uno::Any& value) {
 QString CsvFilterOptions(int sheetNumber) {
     return QStringLiteral("44,34,34,1,,0,false,true,false,false,false,%1").arg(sheetNumber);
 }
-
-// Calls a Basic routine of the document and returns its text result.
-QString InvokeBasic(const uno::Reference<lang::XComponent>& document, const BasicMacroLocation& routine,
-                    const uno::Sequence<uno::Any>& arguments = {}) {
-    uno::Reference<script::provider::XScriptProviderSupplier> supplier(document, uno::UNO_QUERY_THROW);
-    uno::Reference<script::provider::XScript> script = supplier->getScriptProvider()->getScript(ToOU(routine.ScriptUri()));
-    uno::Sequence<sal_Int16> outIndex;
-    uno::Sequence<uno::Any> outArgs;
-    OUString result;
-    script->invoke(arguments, outIndex, outArgs) >>= result;
-    return ToQ(result);
-}
-
-// A module of ours in a document's Basic library for the time of one call:
-// put in when made (replacing one of that name), taken out by Remove(), or
-// when it goes without that (a failed call), so that nothing of ours stays in
-// the workbook.
-class TemporaryBasicModule {
-public:
-    TemporaryBasicModule(uno::Reference<container::XNameContainer> modules, const QString& name, const QString& source)
-        : modules_(std::move(modules)), name_(ToOU(name)) {
-        if (modules_->hasByName(name_))
-            modules_->removeByName(name_);
-        modules_->insertByName(name_, uno::Any(ToOU(source)));
-    }
-    ~TemporaryBasicModule() {
-        if (!removed_) {
-            try {
-                modules_->removeByName(name_);
-            } catch (...) {
-            }
-        }
-    }
-    TemporaryBasicModule(const TemporaryBasicModule&) = delete;
-    TemporaryBasicModule& operator=(const TemporaryBasicModule&) = delete;
-
-    void Remove() {
-        removed_ = true;
-        modules_->removeByName(name_);
-    }
-
-private:
-    uno::Reference<container::XNameContainer> modules_;
-    OUString name_;
-    bool removed_ = false;
-};
 
 // Everything the objects of one application share: the office and its desktop.
 struct LoSession {
@@ -184,15 +137,19 @@ class LoWorkbook;
 
 class LoWorksheet : public Worksheet {
 public:
-    LoWorksheet(std::shared_ptr<LoWorkbook> book, QString name) : book_(std::move(book)), name_(std::move(name)) {}
+    LoWorksheet(std::shared_ptr<LoWorkbook> book, QString name, SheetLimits limits)
+        : book_(std::move(book)), name_(std::move(name)), limits_(limits) {}
 
     QString Name() const override { return name_; }
+    // A cell the sheet does not have is refused here, in the assignment,
+    // rather than when the collected cells are written.
     void SetCellText(int32_t row, int32_t column, const QString& text) override;
     void SetCellNumber(int32_t row, int32_t column, double value) override;
 
 private:
     std::shared_ptr<LoWorkbook> book_;
     QString name_;
+    SheetLimits limits_;
 };
 
 class LoWorkbook : public Workbook, public std::enable_shared_from_this<LoWorkbook> {
@@ -208,7 +165,10 @@ public:
             const QString found = FindSheetName(sheets, name);
             if (found.isEmpty())
                 RaiseError(err::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-            return std::make_shared<LoWorksheet>(shared_from_this(), found);
+            uno::Reference<sheet::XCellRangeAddressable> range(sheets->getByName(ToOU(found)), uno::UNO_QUERY_THROW);
+            const table::CellRangeAddress whole = range->getRangeAddress();
+            return std::make_shared<LoWorksheet>(shared_from_this(), found,
+                                                 SheetLimits{whole.EndRow + 1, whole.EndColumn + 1});
         });
     }
 
@@ -306,10 +266,12 @@ private:
 };
 
 void LoWorksheet::SetCellText(int32_t row, int32_t column, const QString& text) {
+    CheckCellAddress(name_, row, column, limits_);
     book_->Queue(PendingText(name_, row, column, text));
 }
 
 void LoWorksheet::SetCellNumber(int32_t row, int32_t column, double value) {
+    CheckCellAddress(name_, row, column, limits_);
     book_->Queue(PendingNumber(name_, row, column, value));
 }
 
@@ -331,23 +293,13 @@ void LoWorkbook::Flush() {
         if (!written)
             WriteDirect(cells);
         else if (!failure.isEmpty())
-            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось записать ячейки: ") + failure);
+            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Не удалось записать ячейки: ") +
+                                                            CellWriterFailureText(cells, failure));
     });
 }
 
 bool LoWorkbook::WriteWithBasic(const std::vector<PendingCell>& cells, QString& failure) {
-    uno::Reference<document::XEmbeddedScripts> scripts(document_, uno::UNO_QUERY);
-    if (!scripts.is())
-        return false;
-    uno::Reference<script::XLibraryContainer> libraries(scripts->getBasicLibraries(), uno::UNO_QUERY);
-    if (!libraries.is())
-        return false;
-    const OUString library("Standard");
-    if (!libraries->hasByName(library))
-        libraries->createLibrary(library);
-    if (!libraries->isLibraryLoaded(library))
-        libraries->loadLibrary(library);
-    uno::Reference<container::XNameContainer> modules(libraries->getByName(library), uno::UNO_QUERY);
+    uno::Reference<container::XNameContainer> modules = DocumentBasicModules(document_, QStringLiteral("Standard"), true);
     if (!modules.is())
         return false;
     const QString moduleName = CellWriterModuleName();
@@ -384,36 +336,42 @@ void LoWorkbook::WriteDirect(const std::vector<PendingCell>& cells) {
     QString sheetName;
     uno::Reference<sheet::XSpreadsheet> sheet;
     for (const PendingCell& pending : cells) {
-        if (!sheet.is() || pending.sheet != sheetName) {
-            sheet.set(sheets->getByName(ToOU(pending.sheet)), uno::UNO_QUERY_THROW);
-            sheetName = pending.sheet;
-        }
-        uno::Reference<table::XCell> cell = sheet->getCellByPosition(pending.column - 1, pending.row - 1);
-        switch (pending.kind) {
-        case PendingCell::Empty:
-            cell->setFormula(OUString());
-            continue;
-        case PendingCell::Text:
-            uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ToOU(pending.text));
-            continue;
-        case PendingCell::PlainNumber:
-            cell->setValue(pending.number);
-            continue;
-        default:
-            break;
-        }
-        // Only a text that would become something else needs the cell's format.
-        uno::Reference<beans::XPropertySet> properties(cell, uno::UNO_QUERY_THROW);
-        sal_Int32 formatKey = 0;
-        properties->getPropertyValue(OUString("NumberFormat")) >>= formatKey;
-        if (IsTextFormat(formatKey)) {
-            uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ToOU(pending.text));
-        } else if (pending.kind == PendingCell::Formula) {
-            cell->setFormula(ToOU(pending.text));
-        } else {
-            cell->setValue(pending.number);
-            if (pending.kind == PendingCell::Date && !IsDateFormat(formatKey))
-                properties->setPropertyValue(OUString("NumberFormat"), uno::Any(DateFormatKey()));
+        try {
+            if (!sheet.is() || pending.sheet != sheetName) {
+                sheet.set(sheets->getByName(ToOU(pending.sheet)), uno::UNO_QUERY_THROW);
+                sheetName = pending.sheet;
+            }
+            uno::Reference<table::XCell> cell = sheet->getCellByPosition(pending.column - 1, pending.row - 1);
+            switch (pending.kind) {
+            case PendingCell::Empty:
+                cell->setFormula(OUString());
+                continue;
+            case PendingCell::Text:
+                uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ToOU(pending.text));
+                continue;
+            case PendingCell::PlainNumber:
+                cell->setValue(pending.number);
+                continue;
+            default:
+                break;
+            }
+            // Only a text that would become something else needs the cell's format.
+            uno::Reference<beans::XPropertySet> properties(cell, uno::UNO_QUERY_THROW);
+            sal_Int32 formatKey = 0;
+            properties->getPropertyValue(OUString("NumberFormat")) >>= formatKey;
+            if (IsTextFormat(formatKey)) {
+                uno::Reference<text::XText>(cell, uno::UNO_QUERY_THROW)->setString(ToOU(pending.text));
+            } else if (pending.kind == PendingCell::Formula) {
+                cell->setFormula(ToOU(pending.text));
+            } else {
+                cell->setValue(pending.number);
+                if (pending.kind == PendingCell::Date && !IsDateFormat(formatKey))
+                    properties->setPropertyValue(OUString("NumberFormat"), uno::Any(DateFormatKey()));
+            }
+        } catch (const uno::Exception& e) {
+            // The cell the office refused is named in the error.
+            session_->RaiseFromUno(e, QStringLiteral("Не удалось записать ячейку: ") +
+                                          CellPlaceText(pending.sheet, pending.row, pending.column));
         }
     }
 }
@@ -476,31 +434,6 @@ void LoWorkbook::SelectSheet(const QString& name) {
     });
 }
 
-// A private folder beside target for the office to write into. Its name is
-// short whatever the target's, which may already be as long as a name can be.
-QString MakeScratchFolder(const QString& target) {
-    QByteArray pattern = (QFileInfo(target).absolutePath() + QStringLiteral("/.NV_Atrevo.parts-XXXXXX")).toLocal8Bit();
-    if (!mkdtemp(pattern.data()))
-        RaiseError(err::SpreadsheetOperationFailed,
-                   QStringLiteral("Не удалось записать файл ") + target + QStringLiteral(": папка недоступна"));
-    return QString::fromLocal8Bit(pattern);
-}
-
-void RemoveFolder(const QString& folder) {
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(folder.toStdString()), ignored);
-}
-
-// Moves source over target (replacing it).
-void MoveOver(const QString& source, const QString& target) {
-    std::error_code error;
-    std::filesystem::rename(source.toStdString(), target.toStdString(), error);
-    if (error)
-        RaiseError(err::SpreadsheetOperationFailed,
-                   QStringLiteral("Не удалось записать файл ") + target + QStringLiteral(": ") +
-                       QString::fromLocal8Bit(error.message().c_str()));
-}
-
 void LoWorkbook::StoreWithFilter(const QString& target, const char* filter, const QString& options) {
     const beans::PropertyValue all[] = {
         Property("FilterName", uno::Any(OUString::createFromAscii(filter))),
@@ -510,21 +443,6 @@ void LoWorkbook::StoreWithFilter(const QString& target, const char* filter, cons
     const uno::Sequence<beans::PropertyValue> arguments(all, options.isEmpty() ? 2 : 3);
     uno::Reference<frame::XStorable> storable(document_, uno::UNO_QUERY_THROW);
     storable->storeToURL(FileUrl(target), arguments);
-}
-
-// Has write make the file in a private folder beside target and moves the
-// file it names over target: a save that fails leaves an earlier file of that
-// name as it was, and no reader ever sees a half-written one.
-template <typename Write>
-void StoreThroughScratch(const QString& target, Write write) {
-    const QString scratch = MakeScratchFolder(target);
-    try {
-        MoveOver(write(scratch), target);
-    } catch (...) {
-        RemoveFolder(scratch);
-        throw;
-    }
-    RemoveFolder(scratch);
 }
 
 void LoWorkbook::StoreCsv(const QString& target) {
@@ -541,7 +459,10 @@ void LoWorkbook::StoreCsv(const QString& target) {
 
 void LoWorkbook::StoreWebArchive(const QString& target) {
     StoreThroughScratch(target, [&](const QString& scratch) {
-        const QString page = scratch + QLatin1Char('/') + QFileInfo(target).completeBaseName() + QStringLiteral(".html");
+        // Short names of our own in the scratch folder: the target's name may
+        // be as long as a name can be, and the office adds to it (images,
+        // its lock file ".~lock.<name>#").
+        const QString page = scratch + QStringLiteral("/page.html");
         StoreWithFilter(page, "HTML (StarCalc)");
         const QByteArray archive = MhtmlFromHtmlExport(page);
         const QString written = scratch + QStringLiteral("/archive.mht");
@@ -554,7 +475,7 @@ void LoWorkbook::StoreWebArchive(const QString& target) {
 
 void LoWorkbook::StoreWorkbook(const QString& target) {
     StoreThroughScratch(target, [&](const QString& scratch) {
-        const QString written = scratch + QLatin1Char('/') + QFileInfo(target).fileName();
+        const QString written = scratch + QStringLiteral("/workbook.xlsm");
         StoreWithFilter(written, "Calc MS Excel 2007 VBA XML");
         return written;
     });
@@ -618,28 +539,7 @@ public:
         auto book = ActiveBook();
         FlushAll();
         const QString failure = Guarded(*session_, session_->options.MacroTimeout, QStringLiteral("Run"), [&] {
-            const BasicMacroLocation location = Locate(*book, macroName);
-            // A Basic runtime error does not leave the office by itself: the
-            // macro is called from a small module of ours that catches it.
-            const QString guardName = BasicMacroGuardModuleName();
-            std::optional<TemporaryBasicModule> guard;
-            try {
-                uno::Reference<document::XEmbeddedScripts> scripts(book->Document(), uno::UNO_QUERY_THROW);
-                uno::Reference<container::XNameAccess> libraries(scripts->getBasicLibraries(), uno::UNO_QUERY_THROW);
-                uno::Reference<container::XNameContainer> modules(libraries->getByName(ToOU(location.library)),
-                                                                  uno::UNO_QUERY_THROW);
-                guard.emplace(modules, guardName, BasicMacroGuardSource(location));
-            } catch (const uno::RuntimeException&) {
-                throw;
-            } catch (const uno::Exception&) {
-                // A library that takes no module of ours (protected): the macro runs unguarded.
-                InvokeBasic(book->Document(), location);
-                return QString();
-            }
-            const QString text =
-                InvokeBasic(book->Document(), BasicMacroLocation{location.library, guardName, guardName});
-            guard->Remove();
-            return text;
+            return RunBasicMacro(book->Document(), macroName);
         });
         if (!failure.isEmpty())
             RaiseError(err::SpreadsheetOperationFailed,
@@ -740,38 +640,6 @@ private:
     static uno::Reference<awt::XWindow> ContainerWindow(LoWorkbook& book) {
         uno::Reference<frame::XModel> model(book.Document(), uno::UNO_QUERY_THROW);
         return model->getCurrentController()->getFrame()->getContainerWindow();
-    }
-
-    static BasicMacroLocation Locate(LoWorkbook& book, const QString& macroName) {
-        QList<BasicLibrarySource> libraries;
-        uno::Reference<document::XEmbeddedScripts> scripts(book.Document(), uno::UNO_QUERY);
-        uno::Reference<script::XLibraryContainer> container(
-            scripts.is() ? uno::Reference<script::XLibraryContainer>(scripts->getBasicLibraries(), uno::UNO_QUERY)
-                         : uno::Reference<script::XLibraryContainer>());
-        uno::Reference<container::XNameAccess> names(container, uno::UNO_QUERY);
-        if (names.is()) {
-            const uno::Sequence<OUString> libraryNames = names->getElementNames();
-            for (const OUString& libraryName : libraryNames) {
-                if (!container->isLibraryLoaded(libraryName))
-                    container->loadLibrary(libraryName);
-                BasicLibrarySource library{ToQ(libraryName), {}};
-                uno::Reference<container::XNameAccess> modules(names->getByName(libraryName), uno::UNO_QUERY);
-                if (modules.is()) {
-                    const uno::Sequence<OUString> moduleNames = modules->getElementNames();
-                    for (const OUString& moduleName : moduleNames) {
-                        OUString source;
-                        modules->getByName(moduleName) >>= source;
-                        library.modules.append(BasicModuleSource{ToQ(moduleName), ToQ(source)});
-                    }
-                }
-                libraries.append(library);
-            }
-        }
-        const auto location = LocateBasicMacro(libraries, macroName);
-        if (!location)
-            RaiseError(err::SpreadsheetOperationFailed,
-                       QStringLiteral("Не удаётся выполнить макрос \"%1\": макрос не найден в книге").arg(macroName));
-        return *location;
     }
 
 public:

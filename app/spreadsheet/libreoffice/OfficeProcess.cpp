@@ -47,11 +47,19 @@ namespace {
 // soffice.bin asks for a restart when it has just set up a fresh profile.
 constexpr int kOfficeRestartExitCode = 81;
 
+// The office's temporary folder inside its profile (never part of a seed).
+constexpr char kProfileTemporaryFolder[] = "tmp";
+
 // The process-wide local UNO environment that talks to the office over the pipe.
-uno::Reference<uno::XComponentContext> LocalContext(const QString& programDir) {
+// It is set up from the office installation beside the executable, or from
+// the one this program was built against when the executable stands alone
+// (a stand-in started in its place).
+uno::Reference<uno::XComponentContext> LocalContext(QString programDir) {
     static uno::Reference<uno::XComponentContext> context;
     static std::mutex guard;
     std::lock_guard<std::mutex> lock(guard);
+    if (!QFileInfo::exists(programDir + QStringLiteral("/unorc")))
+        programDir = QStringLiteral(ATREVO_OFFICE_PROGRAM_DIR);
     if (!context.is()) {
         // The office's unorc takes the API types (offapi.rdb) from a variable
         // that only the office's own start-up defines; name them here.
@@ -117,8 +125,10 @@ void RemoveAbandonedProfiles() {
 // The environment of the office: ours, but with a UTF-8 character type. In a
 // plain "C" locale the office cannot name files with Cyrillic letters (its CSV
 // export names the file after the sheet), so such a locale becomes C.UTF-8.
-// An empty TMPDIR is left out.
-std::vector<QByteArray> OfficeEnvironment() {
+// Its TMPDIR is a folder inside its private profile: the office's own
+// temporary folders ("lu<pid>….tmp") then go with the profile, even when the
+// office is killed and cannot remove them itself.
+std::vector<QByteArray> OfficeEnvironment(const QString& temporaryFolder) {
     QByteArray ctype = qgetenv("LC_ALL");
     if (ctype.isEmpty())
         ctype = qgetenv("LC_CTYPE");
@@ -138,14 +148,13 @@ std::vector<QByteArray> OfficeEnvironment() {
         const QByteArray text(*entry);
         if (!utf8 && text.startsWith("LC_ALL="))
             continue;
-        // An empty TMPDIR leaves the office without a place for temporary
-        // files (its HTML export then loses its images): the default serves.
-        if (text == "TMPDIR=")
+        if (text.startsWith("TMPDIR="))
             continue;
         environment.push_back(text);
     }
     if (!utf8)
         environment.push_back(QByteArrayLiteral("LC_ALL=C.UTF-8"));
+    environment.push_back(QByteArrayLiteral("TMPDIR=") + QFile::encodeName(temporaryFolder));
     return environment;
 }
 
@@ -195,7 +204,10 @@ bool OfficeProcess::Spawn() {
     for (QByteArray& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    std::vector<QByteArray> environment = OfficeEnvironment();
+    // The profile's temporary folder, made afresh (a retry may have emptied the profile).
+    const QString temporaryFolder = profileFolder_ + QStringLiteral("/") + QLatin1String(kProfileTemporaryFolder);
+    ::mkdir(QFile::encodeName(temporaryFolder).constData(), 0700);
+    std::vector<QByteArray> environment = OfficeEnvironment(temporaryFolder);
     std::vector<char*> envp;
     for (QByteArray& entry : environment)
         envp.push_back(entry.data());
@@ -378,6 +390,8 @@ void OfficeProcess::KeepProfileAsSeed() {
         return;
     std::error_code ignored;
     std::filesystem::remove((profileFolder_ + QStringLiteral("/.lock")).toStdString(), ignored);
+    std::filesystem::remove_all((profileFolder_ + QStringLiteral("/") + QLatin1String(kProfileTemporaryFolder)).toStdString(),
+                                ignored);
     std::filesystem::rename(profileFolder_.toStdString(), seed.toStdString(), ignored);
 }
 

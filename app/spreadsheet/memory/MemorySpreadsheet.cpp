@@ -50,8 +50,7 @@ private:
     }
 
     void Store(MemorySheetContent& sheet, int32_t row, int32_t column, const MemoryCell& cell) {
-        if (row < 1 || column < 1)
-            RaiseError(err::SpreadsheetOperationFailed, QStringLiteral("Неверный адрес ячейки"));
+        CheckCellAddress(sheet.name, row, column, sheet.limits);
         if (cell.kind == CellInput::Kind::Empty)
             sheet.cells.erase({row, column});
         else

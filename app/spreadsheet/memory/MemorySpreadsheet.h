@@ -5,6 +5,7 @@
 // (interpreted as CellInput.h says); macros are test functions; SaveAs records
 // each save and writes a placeholder file holding the active sheet's name.
 
+#include "app/spreadsheet/CellAddress.h"
 #include "app/spreadsheet/CellInput.h"
 #include "app/spreadsheet/SpreadsheetApplication.h"
 
@@ -29,6 +30,7 @@ struct MemorySheetContent {
     QString name;
     std::map<std::pair<int32_t, int32_t>, MemoryCell> cells;     // (row, column)
     QSet<QPair<int32_t, int32_t>> textFormatted;                  // cells formatted as text
+    SheetLimits limits;                                           // a cell outside is refused (1004)
 };
 
 struct MemoryWorkbookContent {

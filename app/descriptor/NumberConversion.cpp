@@ -1,4 +1,4 @@
-#include "app/descriptor/NumberText.h"
+#include "app/descriptor/NumberConversion.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "app/descriptor/NumberText.h"
+#include "app/descriptor/NumberConversion.h"
 
 #include <gtest/gtest.h>
 
 using namespace nv;
 
-TEST(NumberText, ValTakesTheLeadingNumber) {
+TEST(NumberConversion, ValTakesTheLeadingNumber) {
     const struct { const char16_t* text; double value; } cases[] = {
         {u"12", 12}, {u"  7abc", 7}, {u"2.5x", 2.5}, {u"-3", -3}, {u"abc", 0}, {u"", 0}, {u".5", 0.5}, {u"1e2", 100},
     };
@@ -12,7 +12,7 @@ TEST(NumberText, ValTakesTheLeadingNumber) {
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
 }
 
-TEST(NumberText, ConversionsRefuseTextsThatAreNotNumbers) {
+TEST(NumberConversion, ConversionsRefuseTextsThatAreNotNumbers) {
     EXPECT_EQ(ToInt32(QStringLiteral("2020")), 2020);
     EXPECT_EQ(ToInt32(QStringLiteral(" 34 ")), 34);
     EXPECT_EQ(ToInt32(QStringLiteral("2.5")), 2);   // half to even

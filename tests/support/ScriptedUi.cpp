@@ -1,4 +1,4 @@
-#include "common/ScriptedUi.h"
+#include "tests/support/ScriptedUi.h"
 
 namespace nv {
 
