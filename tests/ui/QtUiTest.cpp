@@ -26,10 +26,14 @@ namespace {
 // Runs `inspect` on the next modal dialog once it is shown.
 void WhenModalShown(std::function<void(QWidget*)> inspect) {
     auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [inspect, attempt](int left) {
+    // The function holds itself weakly and the pending timer strongly, so it
+    // goes once the attempts end (holding itself strongly, it never would).
+    const std::weak_ptr<std::function<void(int)>> self = attempt;
+    *attempt = [inspect, self](int left) {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal && left > 0) {
-            QTimer::singleShot(10, [attempt, left] { (*attempt)(left - 1); });
+            if (const auto next = self.lock())
+                QTimer::singleShot(10, [next, left] { (*next)(left - 1); });
             return;
         }
         if (modal)
