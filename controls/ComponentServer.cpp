@@ -4,6 +4,7 @@
 #include "controls/ComponentServer.h"
 
 #include "common/Components.h"
+#include "common/ComponentServer.h"
 #include "common/ErrorHandling.h"
 #include "controls/ControlFactory.h"
 #include "controls/LibraryUi.h"
@@ -25,54 +26,27 @@ const bool g_libraryStarted = [] {
 
 std::atomic<int> g_liveObjects{0};
 
+// The ProgIDs of the classes outside programs may create.
+QStringList CreatableProgIds() {
+    QStringList progIds;
+    for (const QString& className : vx::CreatableClassNames())
+        progIds.append(vx::ProgIdOfClass(className));
+    return progIds;
+}
+
 }  // namespace
 
 extern "C" {
 
 VX_EXPORT int DllGetClassObject(const char* progIdUtf8, QObject** object) {
-    if (object == nullptr)
-        return nv::hr::E_FAIL_;
-    *object = nullptr;
-    if (progIdUtf8 == nullptr)
-        return nv::hr::CLASS_E_CLASSNOTAVAILABLE_;
-    try {
-        QObject* created = vx::CreateByProgId(QString::fromUtf8(progIdUtf8));
-        if (created == nullptr)
-            return nv::hr::CLASS_E_CLASSNOTAVAILABLE_;
-        ++g_liveObjects;
-        QObject::connect(created, &QObject::destroyed, [] { --g_liveObjects; });
-        *object = created;
-        return nv::hr::S_OK_;
-    } catch (...) {
-        return nv::hr::E_FAIL_;
-    }
+    return nv::ServeClassObject(progIdUtf8, object, vx::CreateByProgId, g_liveObjects);
 }
 
 VX_EXPORT int DllRegisterServer(void) {
-    try {
-        const QString library = nv::ModulePathOf(reinterpret_cast<const void*>(&DllRegisterServer));
-        const bool machine = false;   // nvregsvr --machine is honoured by the registration helpers
-        for (const QString& className : vx::CreatableClassNames()) {
-            if (!nv::RegisterComponentClass(vx::ProgIdOfClass(className), library, machine))
-                return nv::hr::SELFREG_E_CLASS_;
-        }
-        return nv::hr::S_OK_;
-    } catch (...) {
-        return nv::hr::SELFREG_E_CLASS_;
-    }
+    return nv::RegisterComponentClasses(CreatableProgIds(), reinterpret_cast<const void*>(&DllRegisterServer));
 }
 
-VX_EXPORT int DllUnregisterServer(void) {
-    try {
-        const bool machine = false;   // nvregsvr --machine is honoured by the registration helpers
-        bool allRemoved = true;
-        for (const QString& className : vx::CreatableClassNames())
-            allRemoved = nv::UnregisterComponentClass(vx::ProgIdOfClass(className), machine) && allRemoved;
-        return allRemoved ? nv::hr::S_OK_ : nv::hr::SELFREG_E_CLASS_;
-    } catch (...) {
-        return nv::hr::SELFREG_E_CLASS_;
-    }
-}
+VX_EXPORT int DllUnregisterServer(void) { return nv::UnregisterComponentClasses(CreatableProgIds()); }
 
 VX_EXPORT int DllCanUnloadNow(void) {
     return g_liveObjects.load() == 0 ? nv::hr::S_OK_ : nv::hr::S_FALSE_;
